@@ -1,0 +1,56 @@
+#pragma once
+
+// The application object: owns the title that captions every message box, shows any exception
+// that escapes an event handler in a message box and carries on, and offers the few services
+// the windows ask of it (program file name, processing pending events).
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Last resort: an exception that a handler let through is shown, not fatal.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    void SetTitle(const QString& Title);
+};
+
+// The title set on the application object ("TarvoControl"); captions every message box.
+const QString& ApplicationTitle();
+void SetApplicationTitle(const QString& Title);
+
+// Shows the exception's message in a box captioned with the title; the program carries on.
+void HandleException(const std::exception& E);
+void HandleUnknownException();
+
+// Full path of the running program's own file.
+std::string ProgramFileName();
+
+// Runs F; an exception it throws goes to HandleException instead of through Qt.
+template <class F>
+void Guarded(F&& Fn) noexcept
+{
+    try {
+        std::forward<F>(Fn)();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    } catch (...) {
+        HandleUnknownException();
+    }
+}
+
+// Wraps a member handler for connect(): connect(b, &QPushButton::clicked, this,
+// GuardedSlot(this, &TControlForm::ConnectBtnClick));
+template <class T, class M>
+auto GuardedSlot(T* Obj, M Method)
+{
+    return [Obj, Method](auto&&...) { Guarded([&] { (Obj->*Method)(); }); };
+}
