@@ -1,0 +1,33 @@
+// TarvoControl: the program entry. Start order: company information, the application object
+// (with the COM runtime for this thread), the title, the controller window as the main window,
+// the editor window hidden, then the event loop until the controller window closes.
+
+#include "Application.h"
+#include "CompanyInfo.h"
+#include "ComRuntime.h"
+#include "CtrlMain.h"
+#include "TxIniPad.h"
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    LoadCompanyInfo();
+    CoInitialize(nullptr);
+    app.SetTitle("TarvoControl");
+    QCoreApplication::setApplicationName("TarvoControl");
+    QCoreApplication::setOrganizationName("Halvren");
+
+    int result = 0;
+    {
+        auto controlForm = std::make_unique<TControlForm>();
+        auto iniPadForm = std::make_unique<TIniPadForm>();
+        controlForm->SetIniPadForm(iniPadForm.get());
+        QObject::connect(controlForm.get(), &TControlForm::Closed, &app, &QCoreApplication::quit);
+        controlForm->show();
+        result = app.exec();
+    }
+    CoUninitialize();
+    return result;
+}

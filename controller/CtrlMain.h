@@ -1,0 +1,112 @@
+#pragma once
+
+// The controller window: connects to the coil-model server, edits the loop variables, runs the
+// sweep and opens its results in the editor window. The work itself is done by the sweep engine
+// and the loop-variable table; this window wires them to its controls.
+
+#include "ComRuntime.h"
+#include "SweepEngine.h"
+#include "Tarvo_TLB.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class TFmtEdit;
+class TIniPadForm;
+
+class TControlForm : public QWidget, private ISweepObserver {
+    Q_OBJECT
+public:
+    explicit TControlForm(QWidget* Parent = nullptr);
+    ~TControlForm() override;
+
+    // The editor window that View shows; the application owns it.
+    void SetIniPadForm(TIniPadForm* Form) { FIniPadForm = Form; }
+
+    QWidget* Panel1;
+    QPushButton* ConnectBtn;
+    QPushButton* DiscBtn;
+    QToolButton* ViewBtn;
+    QLabel* CoilModelLabel;
+    QLineEdit* CoilModelEd;
+    QPushButton* LoopBtn;
+    QLabel* DataFileNameLabel;
+    QLineEdit* DataFileNameEd;
+    QProgressBar* ProgressBar;
+    QStatusBar* StatusBar;
+    QListWidget* LoopList;
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    TFmtEdit* StartEd;
+    TFmtEdit* EndEd;
+    TFmtEdit* CountEd;
+    TFmtEdit* OrderEd;
+
+    TSteps Steps{};
+    int32_t CalcErrorFlag = 0;
+    ComPtr<ITarvoCoil> Coil;
+
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    void ConnectBtnClick();
+    void DiscBtnClick();
+    void LoopBtnClick();
+    void ViewBtnClick();
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+
+    void FillLoopList();
+    int SelectedLoop() const;
+    void ShowCurrentLoop();
+    void LoopListClick();
+    void LoopListClickCheck();
+    void StartEdExit();
+    void EndEdExit();
+    void CountEdExit();
+
+    QString StatusText() const;
+    void SetStatusText(const QString& Text);
+    bool Running() const { return FRunning; }
+    // Asks a running sweep to stop after the point in progress.
+    void StopSweep() { FStopRequested = true; }
+
+signals:
+    // The window has closed; the program ends with it.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void SetRunning(bool Running);
+    TChecked CheckedLoops() const;
+    void LoopItemChanged(QListWidgetItem* Item);
+
+    void ModelNameRead(const std::string& Name) override;
+    void SweepStarting(int32_t Points) override;
+    bool PointWritten(int32_t PointsWritten) override;
+    void SweepRestored() override;
+
+    TIniPadForm* FIniPadForm = nullptr;
+    QLabel* FStatusLabel = nullptr;
+    bool FRunning = false;
+    bool FStopRequested = false;
+    bool FCloseAfterRun = false;
+    int32_t FProgress = 0;
+    QElapsedTimer FSinceEvents;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The sweep's loop variables: a fixed table of four, each with its range, count and nesting
+// order, starting from the same defaults at every start of the program.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct TLoopVariable {
+    std::string Name;
+    double Start = 0;
+    double End = 0;
+    int32_t Count = 0;
+    int32_t Order = 0;  // 0 = not swept, 1 = outermost loop, 2 = the loop inside it, ...
+    bool Enabled = false;
+};
+
+inline constexpr int LoopVariableCount = 4;
+using TLoopVariables = std::array<TLoopVariable, LoopVariableCount>;
+
+// The table the controller edits and sweeps; reset to DefaultLoopVariables() at start-up.
+extern TLoopVariables LoopVariables;
+
+TLoopVariables DefaultLoopVariables();
+
+// Index of the first variable, in table order, whose Order is o + 1, or -1.
+int FindLoopByOrder(const TLoopVariables& Vars, int32_t o);
+
+// Renumbering when a check mark changes; the checked variables keep the orders 1..k.
+// A newly checked variable becomes the innermost loop.
+void CheckLoop(TLoopVariables& Vars, int Index);
+// A cleared variable leaves the nesting; the loops inside it move one level out.
+void UncheckLoop(TLoopVariables& Vars, int Index);
