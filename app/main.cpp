@@ -12,8 +12,8 @@
 
 int main(int argc, char** argv)
 {
-    TApplication app(argc, argv);
     LoadCompanyInfo();
+    TApplication app(argc, argv);
     CoInitialize(nullptr);
     app.SetTitle("TarvoControl");
     QCoreApplication::setApplicationName("TarvoControl");

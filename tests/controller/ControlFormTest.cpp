@@ -1,0 +1,386 @@
+// The controller window, headless: connecting, key navigation, the loop list and fields, and
+// runs that are stopped, closed or viewed. Message boxes are answered by a recorder.
+
+#include "Application.h"
+#include "CtrlMain.h"
+#include "Dialogs.h"
+#include "FakeCoilControl.h"
+#include "LoopVariables.h"
+#include "ProgramPath.h"
+#include "TxFmtEdit.h"
+#include "TxIniPad.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class TstControlForm : public QObject {
+    Q_OBJECT
+private:
+    std::vector<TMessageRequest> Messages;
+    std::unique_ptr<TControlForm> Form;
+
+    void Activate()
+    {
+        Form->show();
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    }
+    void Focus(QWidget* W)
+    {
+        W->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), W);
+    }
+    void Key(Qt::Key K) { QTest::keyClick(QApplication::focusWidget(), K); }
+    void Type(const QString& Text) { QTest::keyClicks(QApplication::focusWidget(), Text); }
+    void CheckItem(int Row)
+    {
+        QListWidget* list = Form->LoopList;
+        QStyleOptionViewItem opt;
+        opt.initFrom(list);
+        opt.rect = list->visualItemRect(list->item(Row));
+        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    std::string ResultsPath() const
+    {
+        return ResultsFilePath(ProgramPath, Form->DataFileNameEd->text().toStdString());
+    }
+    std::string ReadResults() const
+    {
+        std::ifstream in(ResultsPath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static int LineCount(const std::string& S) { return static_cast<int>(std::count(S.begin(), S.end(), '\n')); }
+
+private slots:
+    void init()
+    {
+        Messages.clear();
+        SetMessageHook([this](const TMessageRequest& R) {
+            Messages.push_back(R);
+            return mrOk;
+        });
+        SetBeepHook([] {});
+        FakeCoil_Reset();
+        FakeCoil_Register(FAKE_COIL_LIBRARY);
+        LoopVariables = DefaultLoopVariables();
+        Form = std::make_unique<TControlForm>();
+        Form->DataFileNameEd->setText(QString("ctl-%1").arg(QTest::currentTestFunction()));
+    }
+    void cleanup()
+    {
+        Form.reset();
+        fs::remove(ResultsFilePath(ProgramPath, std::string("ctl-") + QTest::currentTestFunction()));
+        SetMessageHook({});
+        SetBeepHook({});
+    }
+
+    void startsReadyWithTheFirstVariableShown()
+    {
+        QCOMPARE(Form->StatusText(), QString("Ready..."));
+        QCOMPARE(Form->GroupBox1->title(), QString("Air Velocity"));
+        QCOMPARE(Form->StartEd->text(), QString("2.0"));
+        QCOMPARE(Form->CountEd->text(), QString("4"));
+        QCOMPARE(Form->OrderEd->text(), QString("1"));
+        QCOMPARE(Form->CoilModelEd->text(), QString());
+        QCOMPARE(Form->size(), QSize(307, 390));
+        QVERIFY(Form->windowTitle().startsWith("TarvoControl ") || !Messages.empty());
+    }
+
+    void connectShowsTheModelAndConnectTwiceReleasesTheFirst()
+    {
+        FakeCoil_SetModelName("Coil A");
+        Form->ConnectBtn->click();
+        QCOMPARE(Form->CoilModelEd->text(), QString("Coil A"));
+        FakeCoil_SetModelName("Coil B");
+        Form->ConnectBtn->click();
+        QCOMPARE(Form->CoilModelEd->text(), QString("Coil B"));
+        QCOMPARE(FakeCoil_ObjectsCreated(), 2);
+        QCOMPARE(FakeCoil_LiveObjects(), 1);
+        QVERIFY(Messages.empty());
+        QCOMPARE(Form->StatusText(), QString("Ready..."));
+        Form->DiscBtn->click();
+        QCOMPARE(FakeCoil_LiveObjects(), 0);
+        QCOMPARE(Form->CoilModelEd->text(), QString("Not connected..."));
+    }
+
+    void disconnectWhileNotConnectedOnlySetsTheText()
+    {
+        Form->DiscBtn->click();
+        QCOMPARE(Form->CoilModelEd->text(), QString("Not connected..."));
+        QVERIFY(Messages.empty());
+        QCOMPARE(Form->StatusText(), QString("Ready..."));
+    }
+
+    void connectWithNoRegistrationShowsTheClassIdAndStaysUsable()
+    {
+        FakeCoil_Unregister();
+        Form->ConnectBtn->click();
+        QCOMPARE(Messages.size(), size_t(1));
+        QCOMPARE(Messages[0].Text,
+                 QString("Class not registered, ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}"));
+        QCOMPARE(Messages[0].Caption, QString("TarvoControl"));
+        QVERIFY(!Form->Coil);
+        FakeCoil_Register(FAKE_COIL_LIBRARY);
+        Form->ConnectBtn->click();
+        QCOMPARE(Form->CoilModelEd->text(), QString("Fake Coil"));
+    }
+
+    void connectWhoseModelNameFailsKeepsTheNewObjectAndTheOldText()
+    {
+        Form->ConnectBtn->click();
+        FakeCoil_FailMethod("GetCoilModel", "No coil model is loaded.");
+        Form->ConnectBtn->click();
+        QCOMPARE(Messages.size(), size_t(1));
+        QCOMPARE(Messages[0].Text, QString("No coil model is loaded"));
+        QCOMPARE(Form->CoilModelEd->text(), QString("Fake Coil"));
+        QVERIFY(Form->Coil);
+        QCOMPARE(FakeCoil_ObjectsCreated(), 2);
+        QCOMPARE(FakeCoil_LiveObjects(), 1);
+    }
+
+    void enterAndArrowsMoveBetweenControlsOnlyFromEditBoxes()
+    {
+        Activate();
+        Focus(Form->DataFileNameEd);
+        Key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Form->LoopList);  // the progress bar is no tab stop
+        const int row = Form->LoopList->currentRow();
+        Key(Qt::Key_Down);  // the list keeps its arrows
+        QCOMPARE(QApplication::focusWidget(), Form->LoopList);
+        QCOMPARE(Form->LoopList->currentRow(), row + 1);
+        Focus(Form->OrderEd);
+        Key(Qt::Key_Return);  // the last field wraps to the first control
+        QCOMPARE(QApplication::focusWidget(), Form->ConnectBtn);
+        Focus(Form->CoilModelEd);
+        Key(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), Form->DiscBtn);
+        Focus(Form->StartEd);
+        Key(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), Form->EndEd);
+        Key(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), Form->StartEd);
+    }
+
+    void checkMarksRenumberTheNesting()
+    {
+        Activate();
+        CheckItem(2);  // Water Flow Rate
+        QCOMPARE(LoopVariables[2].Order, 2);
+        QCOMPARE(Form->GroupBox1->title(), QString("Water Flow Rate"));
+        QCOMPARE(Form->OrderEd->text(), QString("2"));
+        QCOMPARE(Form->StatusText(), QString("Modified..."));
+        CheckItem(1);  // Wet Bulb On
+        QCOMPARE(LoopVariables[1].Order, 3);
+        CheckItem(0);  // clears Air Velocity
+        QCOMPARE(LoopVariables[0].Order, 0);
+        QCOMPARE(LoopVariables[2].Order, 1);
+        QCOMPARE(LoopVariables[1].Order, 2);
+        QCOMPARE(Form->OrderEd->text(), QString("0"));
+    }
+
+    void tabbingThroughTheFieldsMarksModified()
+    {
+        Activate();
+        Focus(Form->StartEd);
+        QCOMPARE(Form->StatusText(), QString("Ready..."));
+        Key(Qt::Key_Tab);
+        QCOMPARE(Form->StatusText(), QString("Modified..."));
+        QCOMPARE(LoopVariables[0].Start, 2.0);
+    }
+
+    void editedValuesGoToTheSelectedVariable_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("count");
+        QTest::newRow("3.5 rounds up to the even 4") << "3.5" << 4;
+        QTest::newRow("2.5 rounds down to the even 2") << "2.5" << 2;
+        QTest::newRow("a whole number stays") << "7" << 7;
+    }
+    void editedValuesGoToTheSelectedVariable()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, count);
+        Activate();
+        Focus(Form->CountEd);
+        Form->CountEd->selectAll();
+        Type(typed);
+        Key(Qt::Key_Tab);
+        QCOMPARE(LoopVariables[0].Count, count);
+        QCOMPARE(Form->StatusText(), QString("Modified..."));
+    }
+
+    void startAndEndAreStoredOnLeaving()
+    {
+        Activate();
+        Focus(Form->StartEd);
+        Form->StartEd->selectAll();
+        Type("3.25");
+        Key(Qt::Key_Return);  // Enter moves on, and leaving stores the value
+        QCOMPARE(QApplication::focusWidget(), Form->EndEd);
+        QCOMPARE(LoopVariables[0].Start, 3.25);
+        Form->EndEd->selectAll();
+        Type("150");
+        Key(Qt::Key_Tab);  // out of range: clamped to 100, focus kept
+        QCOMPARE(LoopVariables[0].End, 100.0);
+        QCOMPARE(QApplication::focusWidget(), Form->EndEd);
+    }
+
+    void textThatIsNotANumberIsReportedAndLeavesTheVariable()
+    {
+        Activate();
+        Form->StatusText();
+        Focus(Form->StartEd);
+        Form->StartEd->selectAll();
+        QApplication::clipboard()->setText("abc");
+        QTest::keyClick(Form->StartEd, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form->StartEd->text(), QString("abc"));
+        Key(Qt::Key_Tab);
+        QCOMPARE(Messages.size(), size_t(1));
+        QVERIFY(Messages[0].Text.contains("abc"));
+        QCOMPARE(LoopVariables[0].Start, 2.0);
+        QCOMPARE(Form->StatusText(), QString("Ready..."));
+    }
+
+    void loopWithoutConnectionSaysNotConnected()
+    {
+        Form->LoopBtn->click();
+        QCOMPARE(Messages.size(), size_t(1));
+        QCOMPARE(Messages[0].Text, QString("Not Connected..."));
+        QCOMPARE(Form->StatusText(), QString("Ready..."));
+        QVERIFY(!fs::exists(ResultsPath()));
+    }
+
+    void loopWritesThePointsAndReportsThem()
+    {
+        Form->ConnectBtn->click();
+        Form->LoopBtn->click();
+        QCOMPARE(Form->StatusText(), QString("Ready... (4 Points)"));
+        QCOMPARE(LineCount(ReadResults()), 5);
+        QCOMPARE(Form->ProgressBar->value(), 0);
+        QCOMPARE(Form->LoopBtn->text(), QString("Loop"));
+        QVERIFY(Form->ConnectBtn->isEnabled());
+    }
+
+    void calcErrorAndServerFailureAreReported()
+    {
+        Form->ConnectBtn->click();
+        FakeCoil_SetCalcErrorAt(2);
+        Form->LoopBtn->click();
+        QCOMPARE(Form->StatusText(), QString("Calculation error..."));
+        QCOMPARE(Form->CalcErrorFlag, 1);
+
+        FakeCoil_Reset();
+        FakeCoil_FailMethod("GetQt", "Result not available.");
+        Form->LoopBtn->click();
+        QCOMPARE(Messages.size(), size_t(1));
+        QCOMPARE(Messages[0].Text, QString("Data file or connection error..."));
+        QVERIFY(Messages[0].Detail.contains("Result not available"));
+        QCOMPARE(Form->StatusText(), QString("Error..."));
+        QCOMPARE(LineCount(ReadResults()), 1);  // the header only
+    }
+
+    void stopDuringARunEndsItAfterThePointAndRestores()
+    {
+        Form->ConnectBtn->click();
+        LoopVariables[0].Count = 20;
+        FakeCoil_SetCalculateDelayMicroseconds(3000);
+        bool sawStop = false;
+        QTimer::singleShot(0, Form.get(), [&] {
+            sawStop = Form->LoopBtn->text() == "Stop" && !Form->ConnectBtn->isEnabled()
+                      && !Form->LoopList->isEnabled();
+            Form->LoopBtn->click();
+        });
+        Form->LoopBtn->click();
+        QVERIFY(sawStop);
+        const QString status = Form->StatusText();
+        QVERIFY2(status.startsWith("Stopped... ("), qPrintable(status));
+        const int written = status.mid(12).section(' ', 0, 0).toInt();
+        QVERIFY(written >= 1 && written < 20);
+        QCOMPARE(LineCount(ReadResults()), written + 1);
+        QVERIFY(QString(FakeCoil_Log()).endsWith("SetAirVelocity(2.5)\nCalculate\n"));
+        QCOMPARE(Form->LoopBtn->text(), QString("Loop"));
+        QVERIFY(Form->ConnectBtn->isEnabled());
+    }
+
+    void escapeStopsARunAndClosingWaitsForIt()
+    {
+        Form->ConnectBtn->click();
+        LoopVariables[0].Count = 20;
+        FakeCoil_SetCalculateDelayMicroseconds(3000);
+        QTimer::singleShot(0, Form.get(), [&] { QTest::keyClick(Form->LoopBtn, Qt::Key_Escape); });
+        Form->LoopBtn->click();
+        QVERIFY(Form->StatusText().startsWith("Stopped... ("));
+
+        QSignalSpy closed(Form.get(), &TControlForm::Closed);
+        Form->show();
+        QTimer::singleShot(0, Form.get(), [&] {
+            Form->close();
+            QCOMPARE(closed.count(), 0);  // not while the run goes on
+        });
+        Form->LoopBtn->click();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!Form->isVisible());
+        QVERIFY(Form->StatusText().startsWith("Stopped... ("));
+    }
+
+    void viewReportsAMissingFileWithItsPath()
+    {
+        fs::remove(ResultsPath());
+        Form->ViewBtn->click();
+        QCOMPARE(Messages.size(), size_t(1));
+        QCOMPARE(Messages[0].Text, "File not found...\n\r" + QString::fromStdString(ResultsPath()));
+    }
+
+    void viewShowsTheResultsFileInTheEditor()
+    {
+        TIniPadForm editor;
+        Form->SetIniPadForm(&editor);
+        Form->ConnectBtn->click();
+        Form->DataFileNameEd->setText(Form->DataFileNameEd->text() + ".txt");  // opens the .csv
+        Form->LoopBtn->click();
+        std::string shownFile;
+        bool wasModal = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() == &editor) {
+                wasModal = true;
+                shownFile = editor.FileName();
+                editor.close();
+            }
+        });
+        poll.start(10);
+        QTimer::singleShot(10000, &editor, [&] { editor.close(); });  // never hang
+        Form->ViewBtn->click();
+        QVERIFY(wasModal);
+        QCOMPARE(shownFile, ResultsPath());
+        QVERIFY(Messages.empty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    app.SetTitle("TarvoControl");
+    CoInitialize(nullptr);
+    TstControlForm test;
+    const int result = QTest::qExec(&test, argc, argv);
+    CoUninitialize();
+    return result;
+}
+
+#include "ControlFormTest.moc"

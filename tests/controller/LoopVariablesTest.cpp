@@ -1,0 +1,93 @@
+// Nesting orders under check and uncheck, and where results files go.
+
+#include "LoopVariables.h"
+#include "ProgramPath.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+std::array<int32_t, 4> Orders(const TLoopVariables& V)
+{
+    return {V[0].Order, V[1].Order, V[2].Order, V[3].Order};
+}
+
+TEST(LoopVariables, DefaultsAreTheFixedTable)
+{
+    const TLoopVariables v = DefaultLoopVariables();
+    EXPECT_EQ(v[0].Name, "Air Velocity");
+    EXPECT_EQ(v[3].Name, "Inlet Water Temp");
+    EXPECT_THAT(Orders(v), ElementsAre(1, 0, 0, 0));
+    EXPECT_TRUE(v[0].Enabled);
+    EXPECT_EQ(v[1].Count, 5);
+    EXPECT_DOUBLE_EQ(v[3].End, 9.0);
+}
+
+TEST(LoopVariables, CheckingMakesTheInnermostLoopAndClearingClosesTheGap)
+{
+    TLoopVariables v = DefaultLoopVariables();
+    CheckLoop(v, 2);  // Water Flow Rate
+    CheckLoop(v, 1);  // Wet Bulb On
+    EXPECT_THAT(Orders(v), ElementsAre(1, 3, 2, 0));
+    UncheckLoop(v, 0);  // Air Velocity
+    EXPECT_THAT(Orders(v), ElementsAre(0, 2, 1, 0));
+    UncheckLoop(v, 2);
+    UncheckLoop(v, 1);
+    EXPECT_THAT(Orders(v), ElementsAre(0, 0, 0, 0));
+    EXPECT_EQ(FindLoopByOrder(v, 0), -1);
+}
+
+TEST(LoopVariables, OrdersFollowTheOrderOfCheckingWhateverThePlaceInTheList)
+{
+    TLoopVariables v = DefaultLoopVariables();
+    UncheckLoop(v, 0);
+    for (int i : {3, 0, 2, 1}) CheckLoop(v, i);
+    EXPECT_THAT(Orders(v), ElementsAre(2, 4, 3, 1));
+    EXPECT_EQ(FindLoopByOrder(v, 0), 3);
+    EXPECT_EQ(FindLoopByOrder(v, 3), 1);
+    EXPECT_EQ(FindLoopByOrder(v, 4), -1);
+    UncheckLoop(v, 2);  // the middle of the nesting
+    EXPECT_THAT(Orders(v), ElementsAre(2, 3, 0, 1));
+}
+
+TEST(ResultsFilePath, ExtensionIsReplacedOrAdded)
+{
+    const struct {
+        const char* Name;
+        const char* Expected;
+    } cases[] = {
+        {"Results", "/p/Results.csv"},   {"Results.txt", "/p/Results.csv"},
+        {"", "/p/.csv"},                  {"a.b.c", "/p/a.b.csv"},
+        {"run 1.csv", "/p/run 1.csv"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResultsFilePath("/p/", c.Name), c.Expected) << c.Name;
+}
+
+TEST(ProgramPathTest, ReadOnlyProgramFolderFallsBackToTheUserDataFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("progpath-" + std::to_string(::getpid()));
+    fs::create_directories(base / "bin");
+    const std::string bin = (base / "bin").string() + "/";
+    EXPECT_EQ(ResolveProgramPath(bin, (base / "data").string()), bin);
+    if (::geteuid() != 0) {  // root writes anywhere; the fallback is then shown with a missing folder
+        ::chmod(bin.c_str(), 0555);
+        EXPECT_EQ(ResolveProgramPath(bin, (base / "data").string()),
+                  (base / "data").string() + "/Halvren/TarvoControl/");
+        ::chmod(bin.c_str(), 0755);
+    }
+    const std::string missing = (base / "no-such-folder").string() + "/";
+    EXPECT_EQ(ResolveProgramPath(missing, (base / "data").string()),
+              (base / "data").string() + "/Halvren/TarvoControl/");
+    EXPECT_TRUE(fs::is_directory(base / "data" / "Halvren" / "TarvoControl"));
+    fs::remove_all(base);
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The sweep engine against the fake server: the exact sequence of server calls, the results
+// file byte for byte, and the failure paths.
+
+#include "FakeCoilControl.h"
+#include "LoopVariables.h"
+#include "SweepEngine.h"
+#include "Tarvo_TLB.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TRecordingObserver : public ISweepObserver {
+public:
+    std::string ModelName;
+    int32_t Points = -1;
+    int32_t LastPoint = 0;
+    bool Restored = false;
+    int32_t StopAfter = -1;
+
+    void ModelNameRead(const std::string& Name) override { ModelName = Name; }
+    void SweepStarting(int32_t P) override { Points = P; }
+    bool PointWritten(int32_t N) override
+    {
+        EXPECT_EQ(N, LastPoint + 1) << "points are reported one by one";
+        LastPoint = N;
+        return StopAfter < 0 || N < StopAfter;
+    }
+    void SweepRestored() override { Restored = true; }
+};
+
+std::vector<std::string> SplitLines(const std::string& Text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string ReadFile(const fs::path& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Num(double V)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", V);
+    return buf;
+}
+
+// The expected call log, written out from the documented order of a sweep.
+class TExpectedCalls {
+public:
+    std::vector<std::string> Calls;
+    // The fake's inputs as the sweep leaves them, to predict the write-backs.
+    double Velocity = 2.5, WetBulb = 19, WaterFlow = 7, WaterTemp = 7;
+
+    void Add(const std::string& C) { Calls.push_back(C); }
+    void Saving()
+    {
+        Add("GetCoilModel");
+        Add("GetAirVelocity");
+        Add("GetWetBulbOn");
+        Add("GetWaterFlowRate");
+        Add("GetInletWaterTemp");
+    }
+    // One value of a level: the setter, then the model and three inputs handed back.
+    void LevelValue(const std::string& Setter, double Value)
+    {
+        Add(Setter + "(" + Num(Value) + ")");
+        if (Setter == "SetAirVelocity") Velocity = Value;
+        if (Setter == "SetWetBulbOn") WetBulb = Value;
+        if (Setter == "SetWaterFlowRate") WaterFlow = Value;
+        if (Setter == "SetInletWaterTemp") WaterTemp = Value;
+        Add("GetCoilModel");
+        Add("SetCoilModel(Fake Coil)");
+        Add("GetAirVelocity");
+        Add("SetAirVelocity(" + Num(Velocity) + ")");
+        Add("GetInletWaterTemp");
+        Add("SetInletWaterTemp(" + Num(WaterTemp) + ")");
+        Add("GetWaterFlowRate");
+        Add("SetWaterFlowRate(" + Num(WaterFlow) + ")");
+    }
+    void Point()
+    {
+        for (const char* c : {"Calculate", "GetCalcError", "GetMa", "GetQai", "GetAirVelocity",
+                              "GetDBi", "GetWetBulbOn", "GetWaterFlowRate", "GetInletWaterTemp",
+                              "GetTwo", "GetQt", "GetQs", "GetDBo", "GetWBo"})
+            Add(c);
+    }
+    void Restore()
+    {
+        Add("SetWetBulbOn(19)");
+        Add("SetWaterFlowRate(7)");
+        Add("SetInletWaterTemp(7)");
+        Add("SetAirVelocity(2.5)");
+        Add("Calculate");
+    }
+};
+
+// The line the fake's results give for a point, formatted independently with printf.
+std::string ExpectedLine(double Vfi, double WBi, double Mw, double Twi)
+{
+    const double dbi = 27;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "%.3f, %.3f, %.2f, %.2f, %.2f, %.3f, %.2f, %.2f, %.3f, %.3f, %.2f, %.2f\r", 2 * Vfi,
+                  3 * Vfi, Vfi, dbi, WBi, Mw, Twi, Twi + 5, Vfi * Mw, Vfi + Mw, dbi - 10, WBi - 5);
+    return buf;
+}
+
+class SweepEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FakeCoil_Reset();
+        FakeCoil_Register(FAKE_COIL_LIBRARY);
+        Coil = CoTarvoCoil::Create();
+        FakeCoil_ClearLog();
+        Vars = DefaultLoopVariables();
+        Dir = fs::temp_directory_path() / ("sweep-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(Dir);
+        Path = (Dir / "Results.csv").string();
+    }
+    void TearDown() override
+    {
+        Coil.Reset();
+        fs::remove_all(Dir);
+    }
+
+    TChecked CheckedFromOrders() const
+    {
+        TChecked c{};
+        for (int i = 0; i < LoopVariableCount; ++i) c[i] = Vars[i].Order > 0;
+        return c;
+    }
+    TSweepOutcome Run() { return RunSweep(*Coil.Get(), Vars, CheckedFromOrders(), Steps, Path, Observer); }
+    std::vector<std::string> Log() const { return SplitLines(FakeCoil_Log()); }
+
+    ComPtr<ITarvoCoil> Coil;
+    TLoopVariables Vars;
+    TSteps Steps{};
+    TRecordingObserver Observer;
+    fs::path Dir;
+    std::string Path;
+};
+
+TEST_F(SweepEngineTest, TwoLevelsSendThePairsInNestingOrderAndWriteOneLinePerPoint)
+{
+    Vars[2].Order = 2;  // Water Flow Rate 6..8, count 3, inside Air Velocity 2..5, count 4
+    const TSweepOutcome outcome = Run();
+
+    TExpectedCalls expected;
+    expected.Saving();
+    std::vector<std::string> lines = {ResultsHeader + std::string("\r")};
+    for (double a : {2.0, 3.0, 4.0, 5.0}) {
+        expected.LevelValue("SetAirVelocity", a);
+        for (double w : {6.0, 7.0, 8.0}) {
+            expected.LevelValue("SetWaterFlowRate", w);
+            expected.Point();
+            lines.push_back(ExpectedLine(a, 19, w, 7));
+        }
+    }
+    expected.Restore();
+
+    EXPECT_THAT(Log(), ElementsAreArray(expected.Calls));
+    EXPECT_THAT(SplitLines(ReadFile(Path)), ElementsAreArray(lines));
+    EXPECT_EQ(outcome.Points, 12);
+    EXPECT_EQ(outcome.PointsWritten, 12);
+    EXPECT_FALSE(outcome.CalcError);
+    EXPECT_FALSE(outcome.Stopped);
+    EXPECT_EQ(Observer.ModelName, "Fake Coil");
+    EXPECT_EQ(Observer.Points, 12);
+    EXPECT_TRUE(Observer.Restored);
+    EXPECT_DOUBLE_EQ(Steps[0], 1.0);
+    EXPECT_DOUBLE_EQ(Steps[2], 1.0);
+}
+
+TEST_F(SweepEngineTest, NothingCheckedWritesAnEmptyFileAndOnlyAsksTheModelName)
+{
+    Vars[0].Order = 0;
+    std::ofstream(Path) << "old contents";
+    const TSweepOutcome outcome = Run();
+    EXPECT_THAT(Log(), ElementsAreArray({"GetCoilModel"}));
+    EXPECT_EQ(ReadFile(Path), "");
+    EXPECT_EQ(outcome.Points, 0);
+    EXPECT_FALSE(Observer.Restored);
+}
+
+struct TRangeCase {
+    const char* Name;
+    double Start, End;
+    int32_t Count;
+    std::vector<double> Sent;
+};
+
+class SweepRangeTest : public SweepEngineTest, public ::testing::WithParamInterface<TRangeCase> {};
+
+TEST_P(SweepRangeTest, SendsTheValuesFromStartToEnd)
+{
+    const TRangeCase& c = GetParam();
+    Vars[0].Start = c.Start;
+    Vars[0].End = c.End;
+    Vars[0].Count = c.Count;
+    Run();
+    std::vector<std::string> sent;
+    for (const std::string& call : Log())
+        if (call.rfind("SetAirVelocity(", 0) == 0) sent.push_back(call);
+    std::vector<std::string> expected;
+    // Each value is sent once by its level and once more by the write-back, then the restore.
+    for (double v : c.Sent) {
+        expected.push_back("SetAirVelocity(" + Num(v) + ")");
+        expected.push_back("SetAirVelocity(" + Num(v) + ")");
+    }
+    expected.push_back("SetAirVelocity(2.5)");
+    EXPECT_THAT(sent, ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, SweepRangeTest,
+    ::testing::Values(TRangeCase{"Defaults", 2, 5, 4, {2, 3, 4, 5}},
+                      TRangeCase{"CountTwoSendsStartAndEnd", 1.5, 9.5, 2, {1.5, 9.5}},
+                      TRangeCase{"EndBelowStartRunsDownwards", 5, 2, 4, {5, 4, 3, 2}},
+                      TRangeCase{"StartEqualsEndRepeats", 3, 3, 3, {3, 3, 3}},
+                      TRangeCase{"FractionalStepsStayExact", 0.1, 0.5, 5, {0.1, 0.2, 0.3, 0.4, 0.5}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SweepEngineTest, CountOfOneFailsBeforeTheFileIsOpened)
+{
+    Vars[1].Count = 1;  // not even checked: every variable's step is computed
+    std::ofstream(Path) << "kept";
+    EXPECT_THROW(Run(), std::domain_error);
+    EXPECT_EQ(ReadFile(Path), "kept");
+    EXPECT_THAT(Log(), ::testing::IsEmpty());
+}
+
+TEST_F(SweepEngineTest, ServerFailureAtTheFifthPointKeepsTheLinesWrittenAndDoesNotRestore)
+{
+    // The model name and the saving take 5 calls, each value 9 more, each point 14: the 5th
+    // point's Calculate is call 5 + 5 * 9 + 4 * 14 + 1.
+    const int failing = 5 + 5 * 9 + 4 * 14 + 1;
+    Vars[0].Count = 6;
+    FakeCoil_FailCall(failing, "Coil model not loaded.");
+    try {
+        Run();
+        FAIL() << "the run should fail";
+    } catch (const EOleSysError& e) {
+        EXPECT_STREQ(e.what(), "Coil model not loaded");
+    }
+    const auto lines = SplitLines(ReadFile(Path));
+    EXPECT_EQ(lines.size(), 5u) << "header and four points";
+    const auto log = Log();
+    ASSERT_EQ(log.size(), static_cast<size_t>(failing));
+    EXPECT_EQ(log.back(), "Calculate");
+    EXPECT_FALSE(Observer.Restored);
+}
+
+TEST_F(SweepEngineTest, CalcErrorAtAPointIsReportedButTheLineIsWritten)
+{
+    FakeCoil_SetCalcErrorAt(2);
+    const TSweepOutcome outcome = Run();
+    EXPECT_TRUE(outcome.CalcError);
+    EXPECT_EQ(SplitLines(ReadFile(Path)).size(), 5u);
+    EXPECT_TRUE(Observer.Restored);
+}
+
+TEST_F(SweepEngineTest, RestorePutsBackInputsThatWereNotSwept)
+{
+    // The server holds other values than its defaults before the run.
+    Coil->SetWetBulbOn(17.5);
+    Coil->SetInletWaterTemp(6.25);
+    FakeCoil_ClearLog();
+    Vars[3].Order = 2;  // Inlet Water Temp 5..9 inside Air Velocity
+    Run();
+    auto log = Log();
+    const std::vector<std::string> tail(log.end() - 5, log.end());
+    EXPECT_THAT(tail, ElementsAreArray({"SetWetBulbOn(17.5)", "SetWaterFlowRate(7)",
+                                        "SetInletWaterTemp(6.25)", "SetAirVelocity(2.5)",
+                                        "Calculate"}));
+}
+
+TEST_F(SweepEngineTest, StopAfterAPointEndsTheRunAndStillRestores)
+{
+    Vars[2].Order = 2;
+    Observer.StopAfter = 5;
+    const TSweepOutcome outcome = Run();
+    EXPECT_TRUE(outcome.Stopped);
+    EXPECT_EQ(outcome.PointsWritten, 5);
+    EXPECT_EQ(SplitLines(ReadFile(Path)).size(), 6u);
+    EXPECT_TRUE(Observer.Restored);
+    EXPECT_EQ(Log().back(), "Calculate");
+}
+
+TEST_F(SweepEngineTest, FileThatCannotBeCreatedFailsWithItsCause)
+{
+    Path = (Dir / "missing-folder" / "Results.csv").string();
+    try {
+        Run();
+        FAIL() << "the run should fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("missing-folder"));
+        EXPECT_THAT(e.what(), HasSubstr("No such file or directory"));
+    }
+    EXPECT_THAT(Log(), ElementsAreArray({"GetCoilModel"}));
+}
+
+TEST_F(SweepEngineTest, DecimalCommaLocaleWritesTheSameBytes)
+{
+    Run();
+    const std::string plain = ReadFile(Path);
+
+    struct CommaPunct : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+    const char* cPrevious = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string savedC = cPrevious ? cPrevious : "C";
+    const bool haveGerman = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    FakeCoil_Reset();
+    Run();
+    std::locale::global(previous);
+    std::setlocale(LC_NUMERIC, savedC.c_str());
+    EXPECT_EQ(ReadFile(Path), plain) << (haveGerman ? "with de_DE" : "with a comma numpunct only");
+    EXPECT_NE(plain.find("2.00"), std::string::npos);
+}
+
+}  // namespace
