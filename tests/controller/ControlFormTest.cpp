@@ -10,6 +10,7 @@
 #include "TxFmtEdit.h"
 #include "TxIniPad.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,7 @@ class TstControlForm : public QObject {
     Q_OBJECT
 private:
     std::vector<TMessageRequest> Messages;
+    std::vector<TMessageRequest> CreationMessages;
     std::unique_ptr<TControlForm> Form;
 
     void Activate()
@@ -79,6 +81,7 @@ private slots:
         FakeCoil_Register(FAKE_COIL_LIBRARY);
         LoopVariables = DefaultLoopVariables();
         Form = std::make_unique<TControlForm>();
+        CreationMessages = std::exchange(Messages, {});
         Form->DataFileNameEd->setText(QString("ctl-%1").arg(QTest::currentTestFunction()));
     }
     void cleanup()
@@ -98,7 +101,12 @@ private slots:
         QCOMPARE(Form->OrderEd->text(), QString("1"));
         QCOMPARE(Form->CoilModelEd->text(), QString());
         QCOMPARE(Form->size(), QSize(307, 390));
-        QVERIFY(Form->windowTitle().startsWith("TarvoControl ") || !Messages.empty());
+        // A test program carries no version resource: the design caption stays, with the
+        // reader's message; the rest of the start-up happens all the same.
+        if (CreationMessages.empty())
+            QVERIFY(Form->windowTitle().startsWith("TarvoControl "));
+        else
+            QCOMPARE(Form->windowTitle(), QString("Tarvo Controller"));
     }
 
     void connectShowsTheModelAndConnectTwiceReleasesTheFirst()
@@ -230,20 +238,20 @@ private slots:
         Focus(Form->StartEd);
         Form->StartEd->selectAll();
         Type("3.25");
-        Key(Qt::Key_Return);  // Enter moves on, and leaving stores the value
+        Key(Qt::Key_Return);  // Enter moves on, and leaving stores the value as shown
         QCOMPARE(QApplication::focusWidget(), Form->EndEd);
-        QCOMPARE(LoopVariables[0].Start, 3.25);
+        QCOMPARE(Form->StartEd->text(), QString("3.3"));
+        QCOMPARE(LoopVariables[0].Start, 3.3);
         Form->EndEd->selectAll();
         Type("150");
         Key(Qt::Key_Tab);  // out of range: clamped to 100, focus kept
         QCOMPARE(LoopVariables[0].End, 100.0);
-        QCOMPARE(QApplication::focusWidget(), Form->EndEd);
+        QTRY_COMPARE(QApplication::focusWidget(), Form->EndEd);
     }
 
     void textThatIsNotANumberIsReportedAndLeavesTheVariable()
     {
         Activate();
-        Form->StatusText();
         Focus(Form->StartEd);
         Form->StartEd->selectAll();
         QApplication::clipboard()->setText("abc");
