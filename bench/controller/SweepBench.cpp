@@ -1,0 +1,96 @@
+// The controller's own cost per sweep point, with a server that does nothing: the engine alone
+// (stepping, server calls, formatting, writing) and a full 160,000-point sweep through the
+// window, progress bar and event processing included.
+
+#include "Application.h"
+#include "CtrlMain.h"
+#include "Dialogs.h"
+#include "LoopVariables.h"
+#include "NullCoil.h"
+#include "ProgramPath.h"
+#include "SweepEngine.h"
+
+#include <QListWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+class TQuietObserver : public ISweepObserver {
+public:
+    void ModelNameRead(const std::string&) override {}
+    void SweepStarting(int32_t) override {}
+    bool PointWritten(int32_t) override { return true; }
+    void SweepRestored() override {}
+};
+
+TLoopVariables AllFour(int32_t Count)
+{
+    TLoopVariables vars = DefaultLoopVariables();
+    for (int i = 0; i < LoopVariableCount; ++i) {
+        vars[i].Count = Count;
+        vars[i].Order = i + 1;
+    }
+    return vars;
+}
+
+std::string BenchFile(const char* Name)
+{
+    return (std::filesystem::temp_directory_path() / Name).string();
+}
+
+void BM_EnginePerPoint(benchmark::State& State)
+{
+    TNullCoil coil;
+    const TLoopVariables vars = AllFour(10);  // 10,000 points per run
+    const TChecked checked{true, true, true, true};
+    TSteps steps{};
+    TQuietObserver observer;
+    const std::string path = BenchFile("tarvo-bench-engine.csv");
+    int64_t points = 0;
+    for (auto _ : State) points += RunSweep(coil, vars, checked, steps, path, observer).PointsWritten;
+    State.SetItemsProcessed(points);
+    State.counters["ns_per_point"] =
+        benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate |
+                                                            benchmark::Counter::kInvert);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_EnginePerPoint)->Unit(benchmark::kMillisecond);
+
+void BM_WindowSweep160k(benchmark::State& State)
+{
+    SetMessageHook([](const TMessageRequest&) { return mrOk; });
+    TNullCoil coil;
+    TControlForm form;
+    form.DataFileNameEd->setText("tarvo-bench-window");
+    ProgramPath = std::filesystem::temp_directory_path().string() + "/";
+    LoopVariables = AllFour(20);
+    for (int i = 0; i < LoopVariableCount; ++i) form.LoopList->item(i)->setCheckState(Qt::Checked);
+    LoopVariables = AllFour(20);  // the check handlers renumbered; keep orders 1..4
+    form.Coil = ComPtr<ITarvoCoil>::Attach(&coil);
+    coil.AddRef();
+    form.show();
+    for (auto _ : State) {
+        form.LoopBtnClick();
+        if (form.StatusText() != "Ready... (160000 Points)") State.SkipWithError("sweep failed");
+    }
+    State.SetItemsProcessed(State.iterations() * 160000);
+    form.Coil.Reset();
+    std::filesystem::remove(ProgramPath + "tarvo-bench-window.csv");
+    SetMessageHook({});
+}
+BENCHMARK(BM_WindowSweep160k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    app.SetTitle("TarvoControl");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
