@@ -1,0 +1,79 @@
+#include "CoilModelCatalogue.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+CoilModelCatalogue CoilModelCatalogue::Load(const std::string& UserFile)
+{
+    CoilModelCatalogue cat;
+    CoilModelParseResult presets = ParseCoilModels(PresetText(), "<built-in models>");
+    if (!presets.Problems.empty() || presets.Models.empty())
+        throw std::logic_error("built-in coil models are faulty: " +
+                               (presets.Problems.empty() ? std::string("none defined")
+                                                         : presets.Problems.front().ToString()));
+    cat.FModels = std::move(presets.Models);
+    if (UserFile.empty()) return cat;
+
+    // A missing file is the normal case; one that exists but cannot be read is reported.
+    std::error_code ec;
+    if (!std::filesystem::exists(UserFile, ec)) return cat;
+    std::ifstream in(UserFile, std::ios::binary);
+    if (!in || std::filesystem::is_directory(UserFile, ec)) {
+        cat.FProblems.push_back({UserFile, 0, "", "the file cannot be read"});
+        return cat;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        cat.FProblems.push_back({UserFile, 0, "", "the file cannot be read"});
+        return cat;
+    }
+    std::vector<std::string> taken;
+    for (const CoilModel& m : cat.FModels) taken.push_back(m.Name);
+    CoilModelParseResult user = ParseCoilModels(text.str(), UserFile, taken);
+    for (CoilModel& m : user.Models) cat.FModels.push_back(std::move(m));
+    cat.FProblems = std::move(user.Problems);
+    return cat;
+}
+
+std::string CoilModelCatalogue::DefaultUserFile()
+{
+    std::string base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !home[0]) return {};
+        base = std::string(home) + "/.config";
+    }
+    return base + "/Halvren/coilmodels.conf";
+}
+
+const CoilModel* CoilModelCatalogue::Find(std::string_view Name) const
+{
+    for (const CoilModel& m : FModels)
+        if (SameName(m.Name, Name)) return &m;
+    return nullptr;
+}
+
+std::vector<CoilModelProblem> CoilModelCatalogue::ProblemsOf(std::string_view Name) const
+{
+    std::vector<CoilModelProblem> found;
+    for (const CoilModelProblem& p : FProblems)
+        if (SameName(p.Model, Name)) found.push_back(p);
+    return found;
+}
+
+std::string CoilModelCatalogue::NameList() const
+{
+    std::string list;
+    for (const CoilModel& m : FModels) {
+        if (!list.empty()) list += '\n';
+        list += m.Name;
+    }
+    return list;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Reads coil-model definitions from INI-like text:
+//
+//   # a comment (also ";"), blank lines are ignored
+//   [Model name]
+//   FaceArea = 4.0          ; inline comments after ";" or "#"
+//   ...
+//
+// Keys are matched without regard to case; CoilModel.h lists them and their meaning. A
+// definition with any fault (unknown or repeated key, a value that is not a number or is out of
+// range, a missing key, a name used before) is rejected as a whole, never half-loaded; each
+// fault is reported with the file and the line.
+
+#include "CoilModel.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CoilModelProblem {
+    std::string File;
+    int Line = 0;
+    std::string Model;  // the definition it belongs to, "" before the first one
+    std::string Message;
+
+    // "<file>:<line>: <message>"
+    std::string ToString() const;
+};
+
+struct CoilModelParseResult {
+    std::vector<CoilModel> Models;
+    std::vector<CoilModelProblem> Problems;
+};
+
+// File names the source in the problems. Names already taken (earlier sources) count as
+// used, so a later definition cannot replace one of them.
+CoilModelParseResult ParseCoilModels(std::string_view Text, const std::string& File,
+                                     const std::vector<std::string>& TakenNames = {});
+
+// ASCII case-insensitive equality, as model names and keys are compared.
+bool SameName(std::string_view A, std::string_view B);

@@ -1,0 +1,87 @@
+#include "CoilRating.h"
+
+#include "WaterProperties.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+RatingResults Failed(int32_t Code, std::string Why)
+{
+    RatingResults r;
+    r.CalcError = Code;
+    r.CalcErrorText = std::move(Why);
+    return r;
+}
+
+std::string Describe(const char* Format, double A, double B = 0)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, Format, A, B);
+    return buf;
+}
+
+}  // namespace
+
+CoilRating::CoilRating(CoilModel Model) : FModel(std::move(Model)), FAir(FModel.Pressure, FModel.Gas)
+{
+}
+
+RatingResults CoilRating::Rate(const RatingInputs& In) const
+{
+    const double inputs[] = {In.AirVelocity, In.DBi, In.WBi, In.WaterFlowRate, In.InletWaterTemp};
+    for (double v : inputs)
+        if (!std::isfinite(v)) return Failed(CalcInvalidInput, "an input is not a finite number");
+    if (In.AirVelocity <= 0)
+        return Failed(CalcInvalidInput, Describe("the air velocity %g m/s is not positive", In.AirVelocity));
+    if (In.WaterFlowRate <= 0)
+        return Failed(CalcInvalidInput,
+                      Describe("the water flow rate %g kg/s is not positive", In.WaterFlowRate));
+    if (In.WBi > In.DBi)
+        return Failed(CalcInvalidInput, Describe("the wet-bulb %g °C is above the dry-bulb %g °C",
+                                                 In.WBi, In.DBi));
+    if (In.InletWaterTemp >= In.DBi)
+        return Failed(CalcInvalidInput,
+                      Describe("the inlet water %g °C is not colder than the entering air %g °C",
+                               In.InletWaterTemp, In.DBi));
+    if (In.InletWaterTemp <= 0)
+        return Failed(CalcInvalidInput,
+                      Describe("the inlet water %g °C is at or below freezing", In.InletWaterTemp));
+    if (In.DBi > 90)
+        return Failed(CalcInvalidInput, Describe("the dry-bulb %g °C is above 90 °C", In.DBi));
+
+    const double w = FAir.HumRatioFromWetBulb(In.DBi, In.WBi);
+    if (!(w >= 0))
+        return Failed(CalcInvalidInput,
+                      Describe("the wet-bulb %g °C is below that of dry air at %g °C", In.WBi, In.DBi));
+
+    RatingResults r;
+    r.HumRatioIn = w;
+    r.Qai = In.AirVelocity * FModel.FaceArea;
+    r.Ma = r.Qai / FAir.SpecificVolume(In.DBi, w);
+    r.AirUA = FModel.AirUAAt(r.Ma);
+    r.WaterUA = FModel.WaterUAAt(In.WaterFlowRate, In.InletWaterTemp);
+    r.WaterCp = WaterSpecificHeat(In.InletWaterTemp);
+    if (!(r.WaterUA > 0))
+        return Failed(CalcInvalidInput, "the water-side UA of the model is not positive here");
+
+    const CoilSolution s = CoilSolver(FAir).Solve({r.Ma, In.DBi, w, In.WaterFlowRate,
+                                                   In.InletWaterTemp, r.WaterCp, r.AirUA,
+                                                   r.WaterUA});
+    if (s.Status != CoilStatus::Ok)
+        return Failed(s.Status == CoilStatus::InvalidInput ? CalcInvalidInput : CalcNoConvergence,
+                      s.Error);
+    r.Qt = s.TotalCapacity / 1000.0;
+    r.Qs = s.SensibleCapacity / 1000.0;
+    r.DBo = s.AirOutletTemp;
+    r.HumRatioOut = s.AirOutletHumRatio;
+    r.WBo = FAir.WetBulb(s.AirOutletTemp, s.AirOutletHumRatio);
+    if (std::isnan(r.WBo)) return Failed(CalcNoConvergence, "the leaving wet-bulb did not converge");
+    r.Two = s.WaterOutletTemp;
+    r.DryFraction = s.DryFraction;
+    r.Regime = s.Regime;
+    r.AirPressureDrop = FModel.AirPressureDropAt(In.AirVelocity);
+    r.WaterPressureDrop = FModel.WaterPressureDropAt(In.WaterFlowRate);
+    return r;
+}
