@@ -17,8 +17,11 @@ struct TUnitEntry {
 
 // The unit tables, one per group of units types that share their units; the comment above a
 // table names the units types that use it. Text is UTF-8. Each factor is written as the shortest
-// decimal of its double; where it derives from a definition, that definition follows the row
+// decimal of its double; where it derives from a definition, a comment on the row gives it
 // (1 in = 0.0254 m, 1 ft = 0.3048 m, 1 lb = 0.45359237 kg, 1 Btu = 1.055056 kJ).
+
+// One unit per line with its columns aligned, so a row can be checked at a glance.
+// clang-format off
 
 // utAirFlowPrim, utAirFlowSec
 inline constexpr TUnitEntry AirFlowUnits[] = {
@@ -302,7 +305,8 @@ inline constexpr TUnitEntry ThermalCapacityUnits[] = {
 // utThermalResist
 inline constexpr TUnitEntry ThermalResistUnits[] = {
     {"m²°C/W",        "sqmdegCperW",      1,                 "%0.4f"},
-    {"ft²·hr·°F/Btu", "sqfthrdegFperBtu", 5.678264134306047, "%0.3f"},  // 1.8*1.055056/(3.6*0.3048²)
+    // 1.8*1.055056/(3.6*0.3048²)
+    {"ft²·hr·°F/Btu", "sqfthrdegFperBtu", 5.678264134306047, "%0.3f"},
 };
 
 // utTime
@@ -355,6 +359,8 @@ inline constexpr TUnitEntry WaterFlowUnits[] = {
     {"m³/s",   "cms",    0.001,              "%0.4f"},
     {"usgpm",  "usgpm",  15.850323141488905, "%0.1f"},  // 60/3.785411784
 };
+
+// clang-format on
 
 // The unit table of every units type; utNone has none.
 inline constexpr auto UnitsTables = [] {

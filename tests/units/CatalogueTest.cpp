@@ -82,22 +82,62 @@ TEST_F(UnitsCatalogue, ReferenceFileCoversEveryTypeAndUnit)
 
 TEST_F(UnitsCatalogue, IdentifiersHaveTheirOrdinals)
 {
-#define UT(id) {#id, id}
+#define UT(id) std::pair<std::string, TUnitsType>(#id, id)
     const std::map<std::string, TUnitsType> identifiers = {
-    UT(utNone), UT(utAirFlowPrim), UT(utAirFlowSec), UT(utAirFlowSmall),
-    UT(utAirFlowRate), UT(utAirPressDrop), UT(utAltitude), UT(utAngularSpeed),
-    UT(utArea), UT(utCondensateRate), UT(utConductance), UT(utConductivity),
-    UT(utDensity), UT(utDiameter), UT(utDutyPrim), UT(utDutySec),
-    UT(utDutyRate), UT(utEnergy), UT(utEnthalpy), UT(utFinDensity),
-    UT(utHeatOfRespir), UT(utHeatTransCoeff), UT(utHumidity), UT(utLengthBig),
-    UT(utLengthMeasure), UT(utLengthPrim), UT(utLengthSec), UT(utLengthSmall),
-    UT(utMass), UT(utMassFlow), UT(utMassFlowGas), UT(utMassFlux),
-    UT(utMetRate), UT(utPeopleDensity), UT(utPower), UT(utPressure),
-    UT(utPressureBar), UT(utPressureSteam), UT(utPressureRateGas), UT(utPressureRateLiquid),
-    UT(utProportion), UT(utSpecificHeat), UT(utSpecificVol), UT(utTemperature),
-    UT(utTemperatureChange), UT(utThermalCapacity), UT(utThermalResist), UT(utTime),
-    UT(utVelocity), UT(utViscosity), UT(utVolume), UT(utVolumeFluid),
-    UT(utWaterFlow), UT(utWaterPressDrop),
+        UT(utNone),
+        UT(utAirFlowPrim),
+        UT(utAirFlowSec),
+        UT(utAirFlowSmall),
+        UT(utAirFlowRate),
+        UT(utAirPressDrop),
+        UT(utAltitude),
+        UT(utAngularSpeed),
+        UT(utArea),
+        UT(utCondensateRate),
+        UT(utConductance),
+        UT(utConductivity),
+        UT(utDensity),
+        UT(utDiameter),
+        UT(utDutyPrim),
+        UT(utDutySec),
+        UT(utDutyRate),
+        UT(utEnergy),
+        UT(utEnthalpy),
+        UT(utFinDensity),
+        UT(utHeatOfRespir),
+        UT(utHeatTransCoeff),
+        UT(utHumidity),
+        UT(utLengthBig),
+        UT(utLengthMeasure),
+        UT(utLengthPrim),
+        UT(utLengthSec),
+        UT(utLengthSmall),
+        UT(utMass),
+        UT(utMassFlow),
+        UT(utMassFlowGas),
+        UT(utMassFlux),
+        UT(utMetRate),
+        UT(utPeopleDensity),
+        UT(utPower),
+        UT(utPressure),
+        UT(utPressureBar),
+        UT(utPressureSteam),
+        UT(utPressureRateGas),
+        UT(utPressureRateLiquid),
+        UT(utProportion),
+        UT(utSpecificHeat),
+        UT(utSpecificVol),
+        UT(utTemperature),
+        UT(utTemperatureChange),
+        UT(utThermalCapacity),
+        UT(utThermalResist),
+        UT(utTime),
+        UT(utVelocity),
+        UT(utViscosity),
+        UT(utVolume),
+        UT(utVolumeFluid),
+        UT(utWaterFlow),
+        UT(utWaterPressDrop),
     };
 #undef UT
     for (const auto& u : Expected) {
@@ -156,8 +196,8 @@ TEST_F(UnitsCatalogue, TextStaysWithinTheSingleByteCharacterSet)
             const auto plain = GetUnitsPlainName(TypeOf(t), unit);
             EXPECT_FALSE(plain.empty());
             for (char c : plain) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << plain;
-            EXPECT_TRUE(std::regex_match(std::string(GetUnitsFormat(TypeOf(t), unit)),
-                                         formatPattern));
+            EXPECT_TRUE(
+                std::regex_match(std::string(GetUnitsFormat(TypeOf(t), unit)), formatPattern));
         }
     }
 }

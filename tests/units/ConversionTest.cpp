@@ -57,7 +57,8 @@ TEST(UnitsConversion, ValueWithoutUnitsHasNoLabelAndKeepsItsPair)
             EXPECT_EQ(factor, 2.5);
             EXPECT_EQ(offset, -7.25);
         }
-        for (int32_t index : {9, -3, 0, INT_MIN, INT_MAX}) EXPECT_EQ(ClampUnitsIndex(type, index), index);
+        for (int32_t index : {9, -3, 0, INT_MIN, INT_MAX})
+            EXPECT_EQ(ClampUnitsIndex(type, index), index);
     }
 }
 
@@ -127,7 +128,7 @@ TEST(UnitsConversion, ClampUnitsIndexKeepsIndicesInsideTheTable)
         int32_t Index, Clamped;
     };
     const Case cases[] = {
-        {utPressure, 12, 7}, {utPressure, -1, 0}, {utAltitude, 5, 1},
+        {utPressure, 12, 7}, {utPressure, -1, 0},   {utAltitude, 5, 1},
         {utViscosity, 6, 6}, {utPressureBar, 6, 5}, {utTemperature, INT_MIN, 0},
     };
     for (const auto& c : cases)
@@ -179,18 +180,12 @@ TEST(UnitsConversion, TemperatureShowsRightOverAnyBaseUnit)
     };
     // Fixed points of the scales: ice at 0 °C, steam at 100 °C, absolute zero, -40 on both.
     const Case cases[] = {
-        {"ice point, K to F", F, K, 273.15, 32},
-        {"steam point, K to F", F, K, 373.15, 212},
-        {"absolute zero, K to F", F, K, 0, -459.67},
-        {"ice point, K to C", C, K, 273.15, 0},
-        {"absolute zero, K to C", C, K, 0, -273.15},
-        {"steam point, F to C", C, F, 212, 100},
-        {"minus forty, F to C", C, F, -40, -40},
-        {"ice point, F to K", K, F, 32, 273.15},
-        {"absolute zero, F to K", K, F, -459.67, 0},
-        {"minus forty, C to F", F, C, -40, -40},
-        {"steam point, C to K", K, C, 100, 373.15},
-        {"body heat, K to K", K, K, 310.15, 310.15},
+        {"ice point, K to F", F, K, 273.15, 32},     {"steam point, K to F", F, K, 373.15, 212},
+        {"absolute zero, K to F", F, K, 0, -459.67}, {"ice point, K to C", C, K, 273.15, 0},
+        {"absolute zero, K to C", C, K, 0, -273.15}, {"steam point, F to C", C, F, 212, 100},
+        {"minus forty, F to C", C, F, -40, -40},     {"ice point, F to K", K, F, 32, 273.15},
+        {"absolute zero, F to K", K, F, -459.67, 0}, {"minus forty, C to F", F, C, -40, -40},
+        {"steam point, C to K", K, C, 100, 373.15},  {"body heat, K to K", K, K, 310.15, 310.15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

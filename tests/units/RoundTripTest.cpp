@@ -10,11 +10,11 @@
 namespace {
 
 // Exact definitions of the units, independent of the catalogue's factors.
-constexpr double Inch = 0.0254;            // m
-constexpr double Foot = 0.3048;            // m
-constexpr double Pound = 0.45359237;       // kg
-constexpr double Btu = 1.055056;           // kJ
-constexpr double UsGallon = 3.785411784;   // litres
+constexpr double Inch = 0.0254;              // m
+constexpr double Foot = 0.3048;              // m
+constexpr double Pound = 0.45359237;         // kg
+constexpr double Btu = 1.055056;             // kJ
+constexpr double UsGallon = 3.785411784;     // litres
 constexpr double StandardGravity = 9.80665;  // kPa per metre of water head
 
 long double Show(TUnitsType type, uint8_t shown, uint8_t base, long double stored)
