@@ -16,7 +16,10 @@
 
 // ---- wide strings (BSTR) ----
 TARVO_COM_API BSTR SysAllocString(const OLECHAR* s);
+// Copies len characters of s (zeros when s is null); embedded NULs are kept.
 TARVO_COM_API BSTR SysAllocStringLen(const OLECHAR* s, UINT len);
+// Copies len bytes of s (zeros when s is null); the length prefix counts bytes.
+TARVO_COM_API BSTR SysAllocStringByteLen(const char* s, UINT len);
 TARVO_COM_API void SysFreeString(BSTR s);
 TARVO_COM_API UINT SysStringLen(BSTR s);
 TARVO_COM_API UINT SysStringByteLen(BSTR s);
@@ -116,6 +119,18 @@ TARVO_COM_API void ClearErrorInfo();
 inline void SafeCallCheck(HRESULT hr)
 {
     if (hr < 0) SafeCallError(hr);
+}
+
+// One call of a server method the way a compiled client makes it: the thread's error object is
+// cleared first, a failing result raises as SafeCallError does, and the result is returned
+// otherwise (S_FALSE included). SafeCall(coil, &ITarvoCoil::GetQt, &qt);
+template <class I, class... Params, class... Args>
+HRESULT SafeCall(I* Obj, HRESULT (STDMETHODCALLTYPE I::*Method)(Params...), Args&&... A)
+{
+    ClearErrorInfo();
+    const HRESULT hr = (Obj->*Method)(std::forward<Args>(A)...);
+    SafeCallCheck(hr);
+    return hr;
 }
 
 // Raises EOleSysError for a failing result, without consulting error info.

@@ -1,0 +1,46 @@
+#pragma once
+
+// The generic error object CreateErrorInfo hands out: a server fills it through
+// ICreateErrorInfo and publishes it as IErrorInfo; a client reads it back. Strings are kept as
+// UTF-16 and every getter returns a fresh BSTR that the caller frees.
+
+#include "ComBase.h"
+
+#include <atomic>
+#include <string>
+
+class TErrorObject final : public IErrorInfo, public ICreateErrorInfo {
+public:
+    TErrorObject() = default;
+    TErrorObject(const TErrorObject&) = delete;
+    TErrorObject& operator=(const TErrorObject&) = delete;
+
+    // IUnknown (one identity for both interfaces; calls through either base land here)
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IErrorInfo
+    HRESULT STDMETHODCALLTYPE GetGUID(GUID* pGUID) override;
+    HRESULT STDMETHODCALLTYPE GetSource(BSTR* pBstrSource) override;
+    HRESULT STDMETHODCALLTYPE GetDescription(BSTR* pBstrDescription) override;
+    HRESULT STDMETHODCALLTYPE GetHelpFile(BSTR* pBstrHelpFile) override;
+    HRESULT STDMETHODCALLTYPE GetHelpContext(DWORD* pdwHelpContext) override;
+
+    // ICreateErrorInfo
+    HRESULT STDMETHODCALLTYPE SetGUID(REFGUID rguid) override;
+    HRESULT STDMETHODCALLTYPE SetSource(const OLECHAR* szSource) override;
+    HRESULT STDMETHODCALLTYPE SetDescription(const OLECHAR* szDescription) override;
+    HRESULT STDMETHODCALLTYPE SetHelpFile(const OLECHAR* szHelpFile) override;
+    HRESULT STDMETHODCALLTYPE SetHelpContext(DWORD dwHelpContext) override;
+
+private:
+    ~TErrorObject() = default;
+
+    std::atomic<ULONG> FRefCount{1};
+    GUID FGuid = GUID_NULL;
+    std::u16string FSource;
+    std::u16string FDescription;
+    std::u16string FHelpFile;
+    DWORD FHelpContext = 0;
+};
