@@ -1,12 +1,13 @@
 #pragma once
 
-// The settings store that stands in for the registry: a tree of keys ("Software\Halvren\
-// TarvoControl") holding named values that keep their type (32-bit number or string). The
-// per-user store lives in one human-readable file under $XDG_CONFIG_HOME (default ~/.config);
-// the machine-wide store is read-only and lives under the first folder of $XDG_CONFIG_DIRS
-// (default /etc/xdg). Writes re-read the file under a lock and replace it atomically, so two
-// running copies never corrupt it and each keeps the other's values. Lines that cannot be
-// parsed are kept as they are, never dropped.
+// The settings store that stands in for the registry: a tree of keys
+// ("Software\Halvren\TarvoControl") holding named values that keep their type (32-bit number
+// or string). The per-user store lives in one human-readable file under $XDG_CONFIG_HOME
+// (default ~/.config), Halvren/registry.conf; the machine-wide store is read-only and lives in
+// the same place under the first folder of $XDG_CONFIG_DIRS (default /etc/xdg). The folders are
+// looked up on every call, so a test can point them elsewhere at any time. Writes re-read the
+// file under a lock and replace it atomically, so two running copies never corrupt it and each
+// keeps the other's values. Lines that cannot be parsed are kept as they are, never dropped.
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +21,8 @@ enum class TRootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 // A stored value: a 32-bit number (a DWORD) or a text.
 using TRegValue = std::variant<uint32_t, std::string>;
 
-// Raised when the store cannot be written or a value has the wrong type for the read asked.
+// Raised when the store cannot be read or written (the message names the file and the reason),
+// or when a value has the wrong type for the read asked.
 class ERegistryException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,0 +1,200 @@
+// The store on disk: what one process writes another reads with its type, two writers at once
+// lose nothing, the machine-wide store refuses writes, and a store that cannot be written says
+// where and why.
+#include "Registry.h"
+#include "StoreFolder.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+struct TypedCase {
+    const char* Name;
+    TRegValue Value;
+    const char* HelperText;  // what the other process prints for it
+};
+
+const std::vector<TypedCase> kTyped = {
+    {"Left", uint32_t{100}, "dword 100"},
+    {"Neg", uint32_t{0xFFFFFFCEu}, "dword 4294967246"},
+    {"Width", std::string("640"), "string 640"},
+    {"Visible", std::string("1"), "string 1"},
+    {"Path", std::string("/usr/share/a \"b\""), "string /usr/share/a \"b\""},
+};
+
+TEST(RegistryStore, ValuesWrittenHereAreReadByAnotherProcessWithTheirType)
+{
+    StoreFolder store;
+    TRegistry reg;
+    for (const auto& c : kTyped) reg.WriteValue("Software\\Halvren\\App\\Form", c.Name, c.Value);
+    for (const auto& c : kTyped) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(StoreFolder::RunHelper({"get", "software\\halvren\\app\\form", c.Name}),
+                  std::string(c.HelperText));
+    }
+    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Nothing"}),
+              std::string("missing"));
+}
+
+TEST(RegistryStore, ValuesWrittenByAnotherProcessAreReadHereWithTheirType)
+{
+    StoreFolder store;
+    for (const auto& c : kTyped) {
+        const bool isText = std::holds_alternative<std::string>(c.Value);
+        const std::string text = isText ? std::get<std::string>(c.Value)
+                                        : std::to_string(std::get<uint32_t>(c.Value));
+        ASSERT_TRUE(StoreFolder::RunHelper({"set", "Software\\Halvren\\App", c.Name,
+                                            isText ? "string" : "dword",
+                                            QString::fromStdString(text)}));
+    }
+    const TRegistry reg;
+    for (const auto& c : kTyped) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(reg.ReadValue("Software\\Halvren\\App", c.Name), c.Value);
+    }
+}
+
+TEST(RegistryStore, TwoProcessesWritingAtOnceKeepEachOthersValues)
+{
+    StoreFolder store;
+    constexpr int kCount = 100;
+    // Separate keys and one shared key: both stress the re-read under the lock.
+    struct Writer {
+        const char* Key;
+        const char* Prefix;
+    };
+    const Writer writers[] = {{"Software\\A", "a"}, {"Software\\B", "b"},
+                              {"Software\\Shared", "x"}, {"Software\\Shared", "y"}};
+    for (int round = 0; round < 2; ++round) {
+        QProcess first, second;
+        const Writer& w1 = writers[2 * round];
+        const Writer& w2 = writers[2 * round + 1];
+        first.start(QStringLiteral(REGISTRY_HELPER),
+                    {"fill", w1.Key, w1.Prefix, QString::number(kCount)});
+        second.start(QStringLiteral(REGISTRY_HELPER),
+                     {"fill", w2.Key, w2.Prefix, QString::number(kCount)});
+        for (QProcess* p : {&first, &second}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+    }
+    const TRegistry reg;
+    for (const Writer& w : writers) {
+        for (int i = 0; i < kCount; ++i) {
+            const std::string name = w.Prefix + std::to_string(i);
+            ASSERT_EQ(reg.ReadValue(w.Key, name), TRegValue(static_cast<uint32_t>(i)))
+                << w.Key << " " << name;
+        }
+    }
+    // The lock is released and no temporary copy is left behind.
+    const QStringList left = QDir(QString::fromStdString(store.Path("user/Halvren")))
+                                 .entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"registry.conf"});
+}
+
+TEST(RegistryStore, MachineStoreIsReadFromTheFirstConfigFolderAndRefusesWrites)
+{
+    StoreFolder store;
+    const std::string text =
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\n"
+        "\"CommonFilesDir\"=\"/srv/shared\"\n";
+    StoreFolder::WriteText(store.MachineFile(), text);
+    StoreFolder::WriteText(store.Path("machine2/Halvren/registry.conf"),
+                           "[HKEY_LOCAL_MACHINE\\Second]\n\"X\"=\"y\"\n");
+    TRegistry machine(TRootKey::HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(machine.ReadValue("Software\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir"),
+              TRegValue(std::string("/srv/shared")));
+    EXPECT_FALSE(machine.KeyExists("Second"));
+    // The user store does not see machine keys.
+    EXPECT_FALSE(TRegistry().KeyExists("Software\\Microsoft"));
+
+    const auto readOnly = ThrowsMessage<ERegistryException>(
+        AllOf(HasSubstr("read-only"), HasSubstr(store.MachineFile())));
+    EXPECT_THAT([&] { machine.WriteValue("Software", "X", uint32_t{1}); }, readOnly);
+    EXPECT_THAT([&] { machine.CreateKey("Software\\New"); }, readOnly);
+    EXPECT_THAT([&] { machine.DeleteKey("Software"); }, readOnly);
+    EXPECT_THAT([&] { machine.DeleteValue("Software", "X"); }, readOnly);
+    EXPECT_EQ(StoreFolder::ReadText(store.MachineFile()), text);
+}
+
+TEST(RegistryStore, AStoreThatCannotBeWrittenOrReadSaysWhereAndWhy)
+{
+    StoreFolder store;
+    // A plain file where the store's folder should be: no user, root included, can create it.
+    StoreFolder::WriteText(store.Path("blocked"), "not a folder");
+    store.SetUserFolder(store.Path("blocked"));
+    const std::string path = RegistryFilePath(TRootKey::HKEY_CURRENT_USER);
+    EXPECT_EQ(path, store.Path("blocked/Halvren/registry.conf"));
+    TRegistry reg;
+    EXPECT_THAT([&] { reg.WriteValue("Software", "X", uint32_t{1}); },
+                ThrowsMessage<ERegistryException>(
+                    AllOf(HasSubstr("Cannot write"), HasSubstr(path), HasSubstr("folder"))));
+    EXPECT_FALSE(reg.ReadValue("Software", "X").has_value());  // nothing there: no error
+
+    // A folder where the store's file should be: reading fails too, and loudly.
+    QDir().mkpath(QString::fromStdString(store.Path("user2/Halvren/registry.conf")));
+    store.SetUserFolder(store.Path("user2"));
+    EXPECT_THAT([&] { (void)reg.ReadValue("Software", "X"); },
+                ThrowsMessage<ERegistryException>(HasSubstr("Cannot read")));
+    EXPECT_THAT([&] { reg.WriteValue("Software", "X", uint32_t{1}); },
+                ThrowsMessage<ERegistryException>(HasSubstr(store.Path("user2"))));
+}
+
+TEST(RegistryStore, FoldersComeFromTheEnvironmentWithTheirDefaults)
+{
+    StoreFolder store;
+    struct Case {
+        const char* ConfigHome;  // nullptr: unset
+        const char* ConfigDirs;
+        std::string User, Machine;
+    };
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const Case cases[] = {
+        {"/x/conf/", "/m1:/m2", "/x/conf/Halvren/registry.conf", "/m1/Halvren/registry.conf"},
+        {nullptr, nullptr, home + "/.config/Halvren/registry.conf",
+         "/etc/xdg/Halvren/registry.conf"},
+        // Relative entries are not valid XDG folders and are passed over.
+        {"relative", "rel:/m3", home + "/.config/Halvren/registry.conf",
+         "/m3/Halvren/registry.conf"},
+        {"", "", home + "/.config/Halvren/registry.conf", "/etc/xdg/Halvren/registry.conf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.User);
+        c.ConfigHome ? ::setenv("XDG_CONFIG_HOME", c.ConfigHome, 1) : ::unsetenv("XDG_CONFIG_HOME");
+        c.ConfigDirs ? ::setenv("XDG_CONFIG_DIRS", c.ConfigDirs, 1) : ::unsetenv("XDG_CONFIG_DIRS");
+        EXPECT_EQ(RegistryFilePath(TRootKey::HKEY_CURRENT_USER), c.User);
+        EXPECT_EQ(RegistryFilePath(TRootKey::HKEY_LOCAL_MACHINE), c.Machine);
+    }
+}
+
+TEST(RegistryStore, AHandEditedFileKeepsItsUnreadableLinesThroughWrites)
+{
+    StoreFolder store;
+    const std::string broken = "\"Bin\"=hex:de,ad";
+    StoreFolder::WriteText(store.UserFile(), "[HKEY_CURRENT_USER\\Software\\Halvren\\App\\Form]\n"
+                                             "\"Left\"=dword:0000000a\n" +
+                                                 broken + "\n\"Top\"=\"20\"\n");
+    TRegistry reg;
+    reg.WriteValue("Software\\Halvren\\App\\Form", "Width", uint32_t{300});
+    reg.WriteValue("Software\\Halvren\\Other", "A", std::string("b"));
+    const std::string after = StoreFolder::ReadText(store.UserFile());
+    EXPECT_NE(after.find("\n" + broken + "\n"), std::string::npos) << after;
+    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Left"}),
+              std::string("dword 10"));
+    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Top"}),
+              std::string("string 20"));
+    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Width"}),
+              std::string("dword 300"));
+}
+
+}  // namespace
