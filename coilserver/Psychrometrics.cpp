@@ -150,29 +150,28 @@ double Psychrometrics::SatTempFromEnthalpy(double h) const
     return r.Converged ? r.X : NAN;
 }
 
+// The wet-bulb equation over liquid water (the Handbook's form for Twb >= 0) or over ice
+// (below 0), with its derivative in Twb. N = (a - b Twb) W_s(Twb) - 1.006 (t - Twb) and
+// D = c + 1.86 t - e Twb give W = N / D.
+std::pair<double, double> Psychrometrics::WetBulbEquation(double t, double Twb, bool OverIce) const
+{
+    const double a = OverIce ? 2830.0 : 2501.0, b = OverIce ? 0.24 : 2.326;
+    const double e = OverIce ? 2.1 : 4.186;
+    const double Ws = SatHumRatio(Twb);
+    const double N = (a - b * Twb) * Ws - 1.006 * (t - Twb);
+    const double D = a + 1.86 * t - e * Twb;
+    const double dN = -b * Ws + (a - b * Twb) * DSatHumRatioDT(Twb) + 1.006;
+    return {N / D, (dN * D + N * e) / (D * D)};
+}
+
 double Psychrometrics::HumRatioFromWetBulb(double t, double Twb) const
 {
-    const double Ws = SatHumRatio(Twb);
-    if (Twb >= 0.0)
-        return ((2501.0 - 2.326 * Twb) * Ws - 1.006 * (t - Twb)) / (2501.0 + 1.86 * t - 4.186 * Twb);
-    return ((2830.0 - 0.24 * Twb) * Ws - 1.006 * (t - Twb)) / (2830.0 + 1.86 * t - 2.1 * Twb);
+    return WetBulbEquation(t, Twb, Twb < 0.0).first;
 }
 
 double Psychrometrics::DHumRatioDWetBulb(double t, double Twb) const
 {
-    const double Ws = SatHumRatio(Twb);
-    const double dWs = DSatHumRatioDT(Twb);
-    // W = N / D with N, D linear in Twb apart from W_s(Twb).
-    double a, b, c, e;  // N = (a - b Twb) Ws - 1.006 (t - Twb), D = c + 1.86 t - e Twb
-    if (Twb >= 0.0) {
-        a = 2501.0, b = 2.326, c = 2501.0, e = 4.186;
-    } else {
-        a = 2830.0, b = 0.24, c = 2830.0, e = 2.1;
-    }
-    const double N = (a - b * Twb) * Ws - 1.006 * (t - Twb);
-    const double D = c + 1.86 * t - e * Twb;
-    const double dN = -b * Ws + (a - b * Twb) * dWs + 1.006;
-    return (dN * D + N * e) / (D * D);
+    return WetBulbEquation(t, Twb, Twb < 0.0).second;
 }
 
 double Psychrometrics::WetBulb(double t, double W) const
@@ -184,13 +183,20 @@ double Psychrometrics::WetBulb(double t, double W) const
         // Saturated air, up to the rounding of the state that produced W, has Twb = t.
         return W <= Ws * (1 + 1e-9) ? t : NAN;
     }
-    // W(t, Twb) rises from below W at the lowest temperature to W_s(t) >= W at Twb = t.
-    const auto r = SolveNewtonInBracket(
-        [&](double x) {
-            return std::pair{HumRatioFromWetBulb(t, x) - W, DHumRatioDWetBulb(t, x)};
-        },
-        MinTemp, t, t, SolverTol);
-    return r.Converged ? r.X : NAN;
+    // The water and ice forms meet at 0 °C with a step (the ice form lies higher), so just
+    // above the freezing point's W two wet-bulbs exist; the one over water is taken. W(t, Twb)
+    // rises with Twb on each side and reaches W_s(t) >= W at Twb = t.
+    const auto solve = [&](bool OverIce, double Lo, double Hi) {
+        const auto r = SolveNewtonInBracket(
+            [&](double x) {
+                const auto [w, dw] = WetBulbEquation(t, x, OverIce);
+                return std::pair{w - W, dw};
+            },
+            Lo, Hi, Hi, SolverTol);
+        return r.Converged ? r.X : NAN;
+    };
+    if (t > 0 && WetBulbEquation(t, 0.0, false).first <= W) return solve(false, 0.0, t);
+    return solve(true, MinTemp, std::fmin(t, 0.0));
 }
 
 double Psychrometrics::DewPoint(double W) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // Moist-air properties at one barometric pressure, in SI: temperatures in °C, pressures in Pa,
 // humidity ratio W in kg water per kg dry air, enthalpy in J per kg dry air, specific volume in
 // m³ per kg dry air. The equations are the ideal-gas set of the ASHRAE Handbook of
@@ -14,6 +16,9 @@
 // The inverse functions (wet-bulb, dew point, saturation temperature from enthalpy) are Newton
 // solves inside a bracket, converged to 1e-6 K and bounded in iterations. Below 0.01 °C the dew
 // point is the frost point (over ice), as in the Handbook.
+//
+// Near 0 °C the Handbook's wet-bulb equations over water and over ice overlap: for air whose
+// W lies in the small step between them two wet-bulbs exist, and the one over water is given.
 //
 // The object holds only constants, so one may be shared by threads.
 
@@ -77,6 +82,8 @@ public:
     double DewPoint(double W) const;
 
 private:
+    std::pair<double, double> WetBulbEquation(double t, double Twb, bool OverIce) const;
+
     double FPressure;
     GasModel FModel;
     double FEnhancement;

@@ -1,0 +1,217 @@
+// Coil-model definitions: the built-in presets, a user's file in the per-user configuration
+// folder, and every kind of malformed definition, which must be reported with its file and line
+// and left out whole while the good definitions around it load.
+
+#include "CoilModelCatalogue.h"
+#include "CoilModelParser.h"
+#include "Psychrometrics.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using testing::HasSubstr;
+
+const char* const GoodBody =
+    "FaceArea = 2.5\n"
+    "AirUA = 20000        ; W/K\n"
+    "RefAirFlow = 7.2\n"
+    "WaterUA = 60000      # W/K\n"
+    "RefWaterFlow = 4\n"
+    "AirPressureDrop = 120\n"
+    "WaterPressureDrop = 35\n";
+
+TEST(CoilPresets, ParseCleanlyWithUniqueNamesAndTheDefaultFirst)
+{
+    const CoilModelParseResult r = ParseCoilModels(CoilModelCatalogue::PresetText(), "presets");
+    EXPECT_THAT(r.Problems, testing::IsEmpty());
+    ASSERT_GE(r.Models.size(), 3u);
+    EXPECT_EQ(r.Models.front().Name, "CHW 6-row 4.0 m2");
+    for (size_t i = 0; i < r.Models.size(); ++i)
+        for (size_t j = i + 1; j < r.Models.size(); ++j)
+            EXPECT_FALSE(SameName(r.Models[i].Name, r.Models[j].Name));
+}
+
+TEST(CoilModelParser, ReadsEveryKeyWithDefaultsForTheOptionalOnes)
+{
+    const std::string text = std::string("# my coils\n\n[Small coil]\n") + GoodBody +
+                             "[Mountain coil]\n" + GoodBody +
+                             "Altitude = 1000\nGasModel = real\nAirFlowExponent = 0.6\n"
+                             "WaterTempCoefficient = 0.01\nRefWaterTemp = 6\n";
+    const CoilModelParseResult r = ParseCoilModels(text, "f.conf");
+    ASSERT_THAT(r.Problems, testing::IsEmpty());
+    ASSERT_EQ(r.Models.size(), 2u);
+    const CoilModel& a = r.Models[0];
+    EXPECT_EQ(a.Name, "Small coil");
+    EXPECT_EQ(a.FaceArea, 2.5);
+    EXPECT_EQ(a.AirUA, 20000);
+    EXPECT_EQ(a.RefAirFlow, 7.2);
+    EXPECT_EQ(a.WaterUA, 60000);
+    EXPECT_EQ(a.RefWaterFlow, 4);
+    EXPECT_EQ(a.AirPressureDrop, 120);
+    EXPECT_EQ(a.WaterPressureDrop, 35);
+    EXPECT_EQ(a.AirFlowExponent, 0.8);
+    EXPECT_EQ(a.WaterFlowExponent, 0.85);
+    EXPECT_EQ(a.Pressure, 101325);
+    EXPECT_EQ(a.Gas, GasModel::IdealGas);
+    const CoilModel& b = r.Models[1];
+    EXPECT_NEAR(b.Pressure, 89875, 1.0);  // Handbook Table 1 at 1000 m
+    EXPECT_EQ(b.Gas, GasModel::EnhancedRealGas);
+    EXPECT_EQ(b.AirFlowExponent, 0.6);
+    EXPECT_EQ(b.WaterTempCoefficient, 0.01);
+    EXPECT_EQ(b.RefWaterTemp, 6);
+}
+
+// Reference-flow scaling: each law gives its reference value at the reference flow and the
+// power law's ratio at twice the flow.
+TEST(CoilModel, ScalesWithFlowFromItsReferencePoint)
+{
+    CoilModel m = CoilModelCatalogue::Load("").Models().front();
+    m.WaterTempCoefficient = 0.0128;
+    EXPECT_DOUBLE_EQ(m.AirUAAt(m.RefAirFlow), m.AirUA);
+    EXPECT_DOUBLE_EQ(m.AirUAAt(2 * m.RefAirFlow), m.AirUA * std::pow(2.0, m.AirFlowExponent));
+    EXPECT_DOUBLE_EQ(m.WaterUAAt(m.RefWaterFlow, m.RefWaterTemp), m.WaterUA);
+    EXPECT_DOUBLE_EQ(m.WaterUAAt(2 * m.RefWaterFlow, m.RefWaterTemp),
+                     m.WaterUA * std::pow(2.0, m.WaterFlowExponent));
+    EXPECT_DOUBLE_EQ(m.WaterUAAt(m.RefWaterFlow, m.RefWaterTemp + 2), m.WaterUA * (1 + 2 * 0.0128));
+    EXPECT_DOUBLE_EQ(m.AirPressureDropAt(m.RefFaceVelocity), m.AirPressureDrop);
+    EXPECT_DOUBLE_EQ(m.AirPressureDropAt(2 * m.RefFaceVelocity),
+                     m.AirPressureDrop * std::pow(2.0, m.AirPressureDropExponent));
+    EXPECT_DOUBLE_EQ(m.WaterPressureDropAt(m.RefWaterFlow), m.WaterPressureDrop);
+}
+
+struct BadDefinition {
+    const char* Name;
+    std::string Text;  // the whole file; the faulty definition is called "Bad"
+    int Line;          // where the problem must be reported
+    const char* Message;
+};
+
+void PrintTo(const BadDefinition& b, std::ostream* os) { *os << b.Name; }
+
+class MalformedDefinitions : public testing::TestWithParam<BadDefinition> {};
+
+// Each faulty definition sits between two good ones; it alone is left out, whole.
+TEST_P(MalformedDefinitions, AreReportedWithFileAndLineAndNeverHalfLoaded)
+{
+    const BadDefinition& b = GetParam();
+    const std::string text = std::string("[Before]\n") + GoodBody + b.Text + "\n[After]\n" + GoodBody;
+    const CoilModelParseResult r = ParseCoilModels(text, "/cfg/coilmodels.conf", {"Preset"});
+    ASSERT_EQ(r.Problems.size(), 1u) << (r.Problems.empty() ? "" : r.Problems[1].ToString());
+    const CoilModelProblem& p = r.Problems.front();
+    EXPECT_EQ(p.File, "/cfg/coilmodels.conf");
+    EXPECT_EQ(p.Line, b.Line + 8);  // the text starts after "[Before]" and its 7 lines
+    EXPECT_THAT(p.Message, HasSubstr(b.Message));
+    EXPECT_THAT(p.ToString(), testing::StartsWith("/cfg/coilmodels.conf:" + std::to_string(p.Line) + ": "));
+    std::vector<std::string> names;
+    for (const CoilModel& m : r.Models) names.push_back(m.Name);
+    EXPECT_THAT(names, testing::ElementsAre("Before", "After"));
+}
+
+std::string Body(const std::string& Extra) { return std::string(GoodBody) + Extra; }
+std::string Without(const std::string& Key)
+{
+    std::string body = GoodBody;
+    const size_t at = body.find(Key + " =");
+    return body.erase(at, body.find('\n', at) - at + 1);
+}
+
+const BadDefinition Bad[] = {
+    {"UnknownKey", "[Bad]\n" + Body("FinPitch = 2.1"), 9, "unknown key 'FinPitch'"},
+    {"RepeatedKey", "[Bad]\n" + Body("faceArea = 3"), 9, "given twice"},
+    {"NotANumber", "[Bad]\n" + Body("AirFlowExponent = 0,8"), 9, "not a number"},
+    {"TrailingGarbage", "[Bad]\n" + Body("AirFlowExponent = 0.8x"), 9, "not a number"},
+    {"OutOfRange", "[Bad]\n" + Body("AirFlowExponent = 2.5"), 9, "AirFlowExponent must be"},
+    {"NonPositiveArea", "[Bad]\nFaceArea = 0\n" + Without("FaceArea"), 2, "FaceArea must be above 0"},
+    {"MissingRequiredKey", "[Bad]\n" + Without("WaterUA"), 1, "missing key WaterUA"},
+    {"AltitudeAndPressure", "[Bad]\n" + Body("Altitude = 300\nPressure = 98000"), 1, "not both"},
+    {"AltitudeOutOfRange", "[Bad]\n" + Body("Altitude = 12000"), 9, "Altitude must lie"},
+    {"BadGasModel", "[Bad]\n" + Body("GasModel = steam"), 9, "GasModel must be"},
+    {"NoEqualsSign", "[Bad]\n" + Body("FaceArea 2.5"), 9, "expected 'key = value'"},
+    {"MissingKeyName", "[Bad]\n" + Body("= 2.5"), 9, "key is missing"},
+    {"NameOfAPreset", "[preset]\n" + std::string(GoodBody), 1, "already taken"},
+    {"NameUsedEarlierInTheFile", "[BEFORE]\n" + std::string(GoodBody), 1, "already taken"},
+    {"EmptyName", "[  ]\n" + std::string(GoodBody), 1, "must not be empty"},
+    {"UnclosedName", "[Bad\n" + std::string(GoodBody), 1, "closed by ']'"},
+};
+INSTANTIATE_TEST_SUITE_P(CoilModelParser, MalformedDefinitions, testing::ValuesIn(Bad),
+                         [](const auto& i) { return std::string(i.param.Name); });
+
+TEST(CoilModelParser, LinesBeforeTheFirstNameAreReportedOnce)
+{
+    const std::string text = std::string("FaceArea = 2\nAirUA = 3\n[Good]\n") + GoodBody;
+    const CoilModelParseResult r = ParseCoilModels(text, "u.conf");
+    ASSERT_EQ(r.Problems.size(), 1u);
+    EXPECT_EQ(r.Problems[0].Line, 1);
+    ASSERT_EQ(r.Models.size(), 1u);
+    EXPECT_EQ(r.Models[0].Name, "Good");
+}
+
+// ---- the catalogue: presets plus the user's file ----
+
+class UserModelFile : public testing::Test {
+protected:
+    std::filesystem::path Dir = std::filesystem::path(testing::TempDir()) / "coilmodels-test";
+    std::string File = (Dir / "coilmodels.conf").string();
+
+    void SetUp() override
+    {
+        std::filesystem::remove_all(Dir);
+        std::filesystem::create_directories(Dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(Dir); }
+    void Write(const std::string& Text) const { std::ofstream(File, std::ios::binary) << Text; }
+};
+
+TEST_F(UserModelFile, AddsGoodModelsAfterThePresetsAndRecordsTheBadOnes)
+{
+    Write("[Mine]\n" + std::string(GoodBody) + "[Broken]\n" + GoodBody + "AirFlowExponent = lots\n");
+    const CoilModelCatalogue cat = CoilModelCatalogue::Load(File);
+    const size_t presets = CoilModelCatalogue::Load("").Models().size();
+    ASSERT_EQ(cat.Models().size(), presets + 1);
+    EXPECT_EQ(cat.Models().back().Name, "Mine");
+    ASSERT_NE(cat.Find("MINE"), nullptr);  // names compare without regard to case
+    EXPECT_EQ(cat.Find("Broken"), nullptr);
+    const auto problems = cat.ProblemsOf("broken");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].ToString(), File + ":17: 'lots' is not a number (key AirFlowExponent)");
+    // One name per line, presets first, nothing for the rejected definition.
+    EXPECT_THAT(cat.NameList(), testing::EndsWith("\nMine"));
+    EXPECT_THAT(cat.NameList(), testing::Not(HasSubstr("Broken")));
+}
+
+TEST_F(UserModelFile, AMissingFileIsNoProblemAnUnreadableOneIs)
+{
+    EXPECT_THAT(CoilModelCatalogue::Load(File).Problems(), testing::IsEmpty());
+    std::filesystem::create_directories(File);  // a folder where the file should be
+    const CoilModelCatalogue cat = CoilModelCatalogue::Load(File);
+    ASSERT_EQ(cat.Problems().size(), 1u);
+    EXPECT_THAT(cat.Problems()[0].ToString(), HasSubstr("cannot be read"));
+    EXPECT_EQ(cat.Models().size(), CoilModelCatalogue::Load("").Models().size());
+}
+
+// The per-user folder follows XDG_CONFIG_HOME and falls back to ~/.config; the test's own
+// environment points both into the build tree.
+TEST(CoilModelCatalogue, FindsTheUserFileInThePerUserConfigurationFolder)
+{
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg-cfg", 1);
+    setenv("HOME", "/tmp/home", 1);
+    EXPECT_EQ(CoilModelCatalogue::DefaultUserFile(), "/tmp/xdg-cfg/Halvren/coilmodels.conf");
+    setenv("XDG_CONFIG_HOME", "relative/not/allowed", 1);
+    EXPECT_EQ(CoilModelCatalogue::DefaultUserFile(), "/tmp/home/.config/Halvren/coilmodels.conf");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(CoilModelCatalogue::DefaultUserFile(), "/tmp/home/.config/Halvren/coilmodels.conf");
+    savedXdg ? setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+}  // namespace
