@@ -1,0 +1,26 @@
+#include "CommandLineFileName.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+std::string CommandLineFileName()
+{
+    // Qt has already taken out the options it understands (-platform and the like).
+    const QStringList args = QCoreApplication::arguments();
+    std::vector<std::string> params;
+    for (qsizetype i = 1; i < args.size(); ++i) params.push_back(args[i].toStdString());
+    return CommandLineFileName(params);
+}
+
+std::string CommandLineFileName(const std::vector<std::string>& Params)
+{
+    std::string joined;
+    for (size_t i = 0; i < Params.size(); ++i) {
+        if (i > 0) joined += ' ';
+        joined += Params[i];
+    }
+    if (joined.empty()) return {};
+    const QString full = QDir::current().absoluteFilePath(QString::fromStdString(joined));
+    return QDir::cleanPath(full).toStdString();
+}
