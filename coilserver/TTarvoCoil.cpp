@@ -1,0 +1,248 @@
+#include "TTarvoCoil.h"
+
+#include "ModuleLock.h"
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+constexpr const char* Source = "TarvoCoil";
+}
+
+TTarvoCoil::TTarvoCoil(const std::string& UserModelFile)
+    : FCatalogue(CoilModelCatalogue::Load(UserModelFile))
+{
+    FRating.emplace(FCatalogue.Models().front());
+    FResults = FRating->Rate(FInputs);
+    ModuleLock::Acquire();
+}
+
+TTarvoCoil::~TTarvoCoil() { ModuleLock::Release(); }
+
+HRESULT TTarvoCoil::Fail(HRESULT hr, const std::string& Description) const
+{
+    try {
+        return SetErrorDescription(hr, Description, IID_ITarvoCoil, Source);
+    } catch (...) {
+        return hr;  // the failure itself still reaches the caller
+    }
+}
+
+template <class F>
+HRESULT TTarvoCoil::Guarded(const char* Method, F&& Body) noexcept
+{
+    try {
+        return Body();
+    } catch (const std::bad_alloc&) {
+        return Fail(E_OUTOFMEMORY, std::string(Method) + ": out of memory");
+    } catch (const std::exception& e) {
+        return Fail(E_UNEXPECTED, std::string(Method) + " failed: " + e.what());
+    } catch (...) {
+        return Fail(E_UNEXPECTED, std::string(Method) + " failed with an unknown error");
+    }
+}
+
+HRESULT TTarvoCoil::Report(double* Out, double Value, const char* What) const
+{
+    if (!Out) return Fail(E_POINTER, std::string(What) + ": the result pointer is null");
+    *Out = Value;
+    return S_OK;
+}
+
+HRESULT TTarvoCoil::ReportText(BSTR* Out, const std::string& Text, const char* What) const
+{
+    if (!Out) return Fail(E_POINTER, std::string(What) + ": the result pointer is null");
+    *Out = SysAllocStringUtf8(Text);
+    if (!*Out && !Text.empty()) return Fail(E_OUTOFMEMORY, std::string(What) + ": out of memory");
+    return S_OK;
+}
+
+// ---- IUnknown ----
+
+HRESULT TTarvoCoil::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_ITarvoCoil)
+        *ppv = static_cast<ITarvoCoil*>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppv = static_cast<ISupportErrorInfo*>(this);
+    else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG TTarvoCoil::AddRef() { return FRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+ULONG TTarvoCoil::Release()
+{
+    const ULONG left = FRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) delete this;
+    return left;
+}
+
+// ---- IDispatch: no type information, no late binding ----
+
+HRESULT TTarvoCoil::GetTypeInfoCount(UINT* pctinfo)
+{
+    if (!pctinfo) return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+}
+
+HRESULT TTarvoCoil::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
+{
+    if (ppTInfo) *ppTInfo = nullptr;
+    return Fail(TYPE_E_ELEMENTNOTFOUND, "TarvoCoil has no type information");
+}
+
+HRESULT TTarvoCoil::GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*)
+{
+    return Fail(E_NOTIMPL, "TarvoCoil does not support late binding; call ITarvoCoil directly");
+}
+
+HRESULT TTarvoCoil::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
+{
+    return Fail(E_NOTIMPL, "TarvoCoil does not support late binding; call ITarvoCoil directly");
+}
+
+HRESULT TTarvoCoil::InterfaceSupportsErrorInfo(REFIID riid)
+{
+    return riid == IID_ITarvoCoil ? S_OK : S_FALSE;
+}
+
+// ---- the coil model ----
+
+HRESULT TTarvoCoil::GetCoilModel(BSTR* Value)
+{
+    return Guarded("GetCoilModel", [&] { return ReportText(Value, FRating->Model().Name, "GetCoilModel"); });
+}
+
+std::string TTarvoCoil::UnknownModelMessage(const std::string& Name) const
+{
+    const std::vector<CoilModelProblem> own = FCatalogue.ProblemsOf(Name);
+    if (!own.empty())
+        return "Coil model '" + Name + "' is not available: its definition is faulty (" +
+               own.front().ToString() + ")";
+    std::string msg = "Unknown coil model '" + Name + "'";
+    if (!FCatalogue.Problems().empty())
+        msg += " (the coil model file has problems: " + FCatalogue.Problems().front().ToString() + ")";
+    return msg;
+}
+
+HRESULT TTarvoCoil::SetCoilModel(BSTR Value)
+{
+    return Guarded("SetCoilModel", [&] {
+        const std::string name = BstrToUtf8(Value);
+        // The controller hands back the name it just read before every point: keep it cheap.
+        if (name == FRating->Model().Name) return S_OK;
+        const CoilModel* model = FCatalogue.Find(name);
+        if (!model) return Fail(E_INVALIDARG, UnknownModelMessage(name));
+        FRating.emplace(*model);
+        // Keep every getter valid for the model now selected.
+        FResults = FRating->Rate(FInputs);
+        return S_OK;
+    });
+}
+
+HRESULT TTarvoCoil::GetCoilModels(BSTR* Value)
+{
+    return Guarded("GetCoilModels", [&] { return ReportText(Value, FCatalogue.NameList(), "GetCoilModels"); });
+}
+
+// ---- inputs ----
+
+HRESULT TTarvoCoil::GetInletWaterTemp(double* Value)
+{
+    return Report(Value, FInputs.InletWaterTemp, "GetInletWaterTemp");
+}
+
+HRESULT TTarvoCoil::SetInletWaterTemp(double Value)
+{
+    FInputs.InletWaterTemp = Value;
+    return S_OK;
+}
+
+HRESULT TTarvoCoil::GetAirVelocity(double* Value)
+{
+    return Report(Value, FInputs.AirVelocity, "GetAirVelocity");
+}
+
+HRESULT TTarvoCoil::SetAirVelocity(double Value)
+{
+    FInputs.AirVelocity = Value;
+    return S_OK;
+}
+
+HRESULT TTarvoCoil::GetWaterFlowRate(double* Value)
+{
+    return Report(Value, FInputs.WaterFlowRate, "GetWaterFlowRate");
+}
+
+HRESULT TTarvoCoil::SetWaterFlowRate(double Value)
+{
+    FInputs.WaterFlowRate = Value;
+    return S_OK;
+}
+
+HRESULT TTarvoCoil::GetDBi(double* Value) { return Report(Value, FInputs.DBi, "GetDBi"); }
+
+HRESULT TTarvoCoil::SetDBi(double Value)
+{
+    FInputs.DBi = Value;
+    return S_OK;
+}
+
+HRESULT TTarvoCoil::GetWetBulbOn(double* Value) { return Report(Value, FInputs.WBi, "GetWetBulbOn"); }
+
+HRESULT TTarvoCoil::SetWetBulbOn(double Value)
+{
+    FInputs.WBi = Value;
+    return S_OK;
+}
+
+// ---- calculation and results ----
+
+HRESULT TTarvoCoil::Calculate(int32_t* Result)
+{
+    return Guarded("Calculate", [&] {
+        // A point that cannot be rated is not a failed call: the sweep goes on and reads
+        // GetCalcError; the results read as NaN.
+        FResults = FRating->Rate(FInputs);
+        if (Result) *Result = FResults.CalcError;
+        return S_OK;
+    });
+}
+
+HRESULT TTarvoCoil::GetCalcError(int32_t* Value)
+{
+    if (!Value) return Fail(E_POINTER, "GetCalcError: the result pointer is null");
+    *Value = FResults.CalcError;
+    return S_OK;
+}
+
+HRESULT TTarvoCoil::GetCalcErrorText(BSTR* Value)
+{
+    return Guarded("GetCalcErrorText",
+                   [&] { return ReportText(Value, FResults.CalcErrorText, "GetCalcErrorText"); });
+}
+
+HRESULT TTarvoCoil::GetQt(double* Value) { return Report(Value, FResults.Qt, "GetQt"); }
+HRESULT TTarvoCoil::GetQs(double* Value) { return Report(Value, FResults.Qs, "GetQs"); }
+HRESULT TTarvoCoil::GetDBo(double* Value) { return Report(Value, FResults.DBo, "GetDBo"); }
+HRESULT TTarvoCoil::GetWBo(double* Value) { return Report(Value, FResults.WBo, "GetWBo"); }
+HRESULT TTarvoCoil::GetTwo(double* Value) { return Report(Value, FResults.Two, "GetTwo"); }
+HRESULT TTarvoCoil::GetQai(double* Value) { return Report(Value, FResults.Qai, "GetQai"); }
+HRESULT TTarvoCoil::GetMa(double* Value) { return Report(Value, FResults.Ma, "GetMa"); }
+
+HRESULT TTarvoCoil::GetAirPressureDrop(double* Value)
+{
+    return Report(Value, FResults.AirPressureDrop, "GetAirPressureDrop");
+}
+
+HRESULT TTarvoCoil::GetWaterPressureDrop(double* Value)
+{
+    return Report(Value, FResults.WaterPressureDrop, "GetWaterPressureDrop");
+}

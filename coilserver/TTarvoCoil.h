@@ -1,0 +1,84 @@
+#pragma once
+
+// The server object: ITarvoCoil over one coil model and one set of operating inputs, with
+// error information for every failing call. Late binding through IDispatch is not offered
+// (no type information); the interface is called through its method table.
+//
+// Each object reads the coil models when it is created and keeps its own copy: objects share
+// no mutable state and may be used on different threads at the same time (one object is used
+// by one thread at a time).
+
+#include "CoilModelCatalogue.h"
+#include "CoilRating.h"
+#include "Tarvo_TLB.h"
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+class TTarvoCoil final : public ITarvoCoil, public ISupportErrorInfo {
+public:
+    // Reads the presets and the user's file, selects the first preset, and calculates the
+    // default point: DBi 27 °C, WBi 19 °C, 2.5 m/s, 7 kg/s of water at 7 °C.
+    explicit TTarvoCoil(const std::string& UserModelFile);
+    TTarvoCoil(const TTarvoCoil&) = delete;
+    TTarvoCoil& operator=(const TTarvoCoil&) = delete;
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, OLECHAR** rgszNames, UINT cNames, LCID lcid,
+                                            DISPID* rgDispId) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                                     DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                                     EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+    // ISupportErrorInfo
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
+    // ITarvoCoil
+    HRESULT STDMETHODCALLTYPE GetCoilModel(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE SetCoilModel(BSTR Value) override;
+    HRESULT STDMETHODCALLTYPE GetInletWaterTemp(double* Value) override;
+    HRESULT STDMETHODCALLTYPE SetInletWaterTemp(double Value) override;
+    HRESULT STDMETHODCALLTYPE Calculate(int32_t* Result) override;
+    HRESULT STDMETHODCALLTYPE GetQt(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetAirPressureDrop(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetQs(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetWaterPressureDrop(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetAirVelocity(double* Value) override;
+    HRESULT STDMETHODCALLTYPE SetAirVelocity(double Value) override;
+    HRESULT STDMETHODCALLTYPE GetWaterFlowRate(double* Value) override;
+    HRESULT STDMETHODCALLTYPE SetWaterFlowRate(double Value) override;
+    HRESULT STDMETHODCALLTYPE GetDBi(double* Value) override;
+    HRESULT STDMETHODCALLTYPE SetDBi(double Value) override;
+    HRESULT STDMETHODCALLTYPE GetWetBulbOn(double* Value) override;
+    HRESULT STDMETHODCALLTYPE SetWetBulbOn(double Value) override;
+    HRESULT STDMETHODCALLTYPE GetDBo(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetWBo(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetCalcError(int32_t* Value) override;
+    HRESULT STDMETHODCALLTYPE GetTwo(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetQai(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetCalcErrorText(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE GetMa(double* Value) override;
+    HRESULT STDMETHODCALLTYPE GetCoilModels(BSTR* Value) override;
+
+private:
+    ~TTarvoCoil();
+
+    HRESULT Fail(HRESULT hr, const std::string& Description) const;
+    HRESULT Report(double* Out, double Value, const char* What) const;
+    HRESULT ReportText(BSTR* Out, const std::string& Text, const char* What) const;
+    // Runs Body, turning any C++ exception into a failing HRESULT with a description.
+    template <class F>
+    HRESULT Guarded(const char* Method, F&& Body) noexcept;
+    std::string UnknownModelMessage(const std::string& Name) const;
+
+    std::atomic<ULONG> FRefCount{1};
+    CoilModelCatalogue FCatalogue;
+    std::optional<CoilRating> FRating;
+    RatingInputs FInputs;
+    RatingResults FResults;
+};
