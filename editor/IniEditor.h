@@ -1,0 +1,91 @@
+#pragma once
+
+// The editor control of the editor window: QScintilla set up for plain INI-style text, plus
+// what the window needs of it that QScintilla lacks: loading and clearing without a change
+// notification, one notification per edit recorded for undo, dropped files as one list,
+// bookmarks, removal of the other marks of a line, a movable context-help key and trimming of
+// trailing blanks from the lines the user edits.
+
+#include "EditorSearch.h"
+#include "TextFile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QKeySequence>
+
+#include <string>
+
+class QPixmap;
+
+class TIniEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TIniEditor(QWidget* parent = nullptr);
+
+    // Replaces the whole text; no undo step, no Edited(), caret at the start.
+    void LoadText(const std::string& Utf8, TLineBreak LineBreak);
+    // The text as the editor holds it, UTF-8 with its own line breaks.
+    std::string Utf8Text() const;
+    // Clears text, marks, undo and redo history; no Edited().
+    void ClearAll();
+    // Lines as a list of lines counts them: none for an empty text, and a final line break
+    // opens no further line.
+    int LineCount() const;
+
+    // The fixed-pitch font of the text, kept over a lexer's styles (bold stays bold).
+    void SetEditorFont(const QFont& Font);
+    // Background of the text area, with or without a lexer.
+    void SetBackgroundColor(const QColor& Color);
+    QColor BackgroundColor() const;
+
+    void SetShowLineNumbers(bool Show);
+    bool ShowLineNumbers() const { return FShowLineNumbers; }
+
+    // One kind of bookmark, shown with its own picture in the gutter; Ctrl+F2 sets or removes
+    // it on the caret line, F2 goes to the next one.
+    static constexpr int BookmarkMarker = 0;
+    void SetBookmarkImage(const QPixmap& Image);
+    void ToggleBookmark(int Line);
+    bool HasBookmark(int Line) const;
+    void GotoNextBookmark();
+    // Removes every mark of Line except the bookmark, however often each was added.
+    void ClearNonBookmarkMarks(int Line);
+
+    // The key of the context-help request (F1 unless moved).
+    void SetContextHelpKey(const QKeySequence& Key) { FContextHelpKey = Key; }
+
+    // The editor's search (EditorSearch.h); replacements are not taken for typing.
+    int SearchReplace(const QString& Search, const QString& Replace, TSearchOptions Options);
+
+    // Trims the trailing blanks of every line edited since it was last trimmed, the caret's
+    // line included; a line is otherwise trimmed once the caret leaves it. Run before a save
+    // so that what is written is what stays on screen.
+    void TrimEditedLines() { TrimLines(-1); }
+
+signals:
+    // After every edit the editor records for undo or redo; never for LoadText or ClearAll.
+    void Edited();
+    // Files dropped on the text, as one list of local paths.
+    void DropFiles(const QStringList& Files);
+    // A click in the gutter on Line.
+    void GutterClick(int Line, Qt::KeyboardModifiers Modifiers);
+    void ContextHelp();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void ApplyOptions();
+    void HandleModified(int Position, int Type, const char* Text, int Length, int LinesAdded);
+    void MarkEditedLine(long Position);
+    void TrimLines(long KeepLine);
+    void ResizeLineNumbers();
+    long Sci(unsigned Msg, unsigned long W = 0, long L = 0) const { return SendScintilla(Msg, W, L); }
+
+    bool FShowLineNumbers = false;
+    bool FTrackEdits = true;
+    QKeySequence FContextHelpKey{Qt::Key_F1};
+};

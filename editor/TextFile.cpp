@@ -1,0 +1,202 @@
+#include "TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Characters of the bytes 0x80..0x9F. The five bytes Windows-1252 leaves unassigned keep their
+// own value as C1 controls, so decoding and encoding stay a one-to-one mapping.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& Out, char32_t C)
+{
+    if (C < 0x80) {
+        Out += static_cast<char>(C);
+    } else if (C < 0x800) {
+        Out += static_cast<char>(0xC0 | (C >> 6));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else {
+        Out += static_cast<char>(0xE0 | (C >> 12));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    }
+}
+
+// Length of the well-formed sequence at Bytes[I], or 0 when it is not one.
+size_t SequenceLength(std::string_view Bytes, size_t I, char32_t& Code)
+{
+    const auto b = [&](size_t k) { return static_cast<uint8_t>(Bytes[I + k]); };
+    const auto cont = [&](size_t k) { return I + k < Bytes.size() && (b(k) & 0xC0) == 0x80; };
+    const uint8_t lead = b(0);
+    if (lead < 0x80) {
+        Code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && cont(1)) {
+        Code = (char32_t(lead & 0x1F) << 6) | (b(1) & 0x3F);
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF && cont(1) && cont(2)) {
+        Code = (char32_t(lead & 0x0F) << 12) | (char32_t(b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        const bool overlong = Code < 0x800;
+        const bool surrogate = Code >= 0xD800 && Code <= 0xDFFF;
+        return overlong || surrogate ? 0 : 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+        Code = (char32_t(lead & 0x07) << 18) | (char32_t(b(1) & 0x3F) << 12) |
+               (char32_t(b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        return Code < 0x10000 || Code > 0x10FFFF ? 0 : 4;
+    }
+    return 0;
+}
+
+std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\""; }
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view Bytes)
+{
+    size_t i = 0;
+    char32_t code = 0;
+    while (i < Bytes.size()) {
+        // Results files are plain ASCII: skip runs of it without decoding.
+        if (static_cast<uint8_t>(Bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t n = SequenceLength(Bytes, i, code);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string Windows1252ToUtf8(std::string_view Bytes)
+{
+    std::string out;
+    out.reserve(Bytes.size() + Bytes.size() / 8);
+    for (const char c : Bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x80)
+            out += c;
+        else if (b < 0xA0)
+            AppendUtf8(out, kHighControls[b - 0x80]);
+        else
+            AppendUtf8(out, b);
+    }
+    return out;
+}
+
+bool Utf8ToWindows1252(std::string_view Utf8, std::string& Out)
+{
+    Out.clear();
+    Out.reserve(Utf8.size());
+    size_t i = 0;
+    char32_t code = 0;
+    while (i < Utf8.size()) {
+        const size_t n = SequenceLength(Utf8, i, code);
+        if (n == 0) return false;
+        i += n;
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            Out += static_cast<char>(code);
+            continue;
+        }
+        size_t k = 0;
+        while (k < kHighControls.size() && kHighControls[k] != code) ++k;
+        if (k == kHighControls.size()) return false;
+        Out += static_cast<char>(0x80 + k);
+    }
+    return true;
+}
+
+TLineBreak DetectLineBreak(std::string_view Text)
+{
+    const size_t at = Text.find_first_of("\r\n");
+    if (at == std::string_view::npos || Text[at] == '\n') return TLineBreak::lbLF;
+    return at + 1 < Text.size() && Text[at + 1] == '\n' ? TLineBreak::lbCRLF : TLineBreak::lbCR;
+}
+
+TTextFileContent DecodeText(std::string Bytes)
+{
+    TTextFileContent content;
+    content.LineBreak = DetectLineBreak(Bytes);
+    if (IsValidUtf8(Bytes)) {
+        content.Utf8 = std::move(Bytes);
+        content.Encoding = TTextEncoding::teUtf8;
+    } else {
+        content.Utf8 = Windows1252ToUtf8(Bytes);
+        content.Encoding = TTextEncoding::teWindows1252;
+    }
+    return content;
+}
+
+TTextFileContent ReadTextFile(const std::string& FileName)
+{
+    QFile file(QString::fromStdString(FileName));
+    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
+        throw EInOutError("Cannot open file " + Quoted(FileName) + ". " +
+                          (file.error() == QFileDevice::NoError ? std::string("Is a folder")
+                                                                : file.errorString().toStdString()));
+    std::string bytes;
+    // The size is only a hint: files of the system report none, growing files change it.
+    bytes.reserve(static_cast<size_t>(std::max<qint64>(file.size(), 0)));
+    std::array<char, 1 << 16> chunk{};
+    for (;;) {
+        const qint64 got = file.read(chunk.data(), chunk.size());
+        if (got < 0)
+            throw EInOutError("Cannot read file " + Quoted(FileName) + ". " +
+                              file.errorString().toStdString());
+        if (got == 0) break;
+        bytes.append(chunk.data(), static_cast<size_t>(got));
+    }
+    return DecodeText(std::move(bytes));
+}
+
+TTextEncoding WriteTextFile(const std::string& FileName, std::string_view Utf8,
+                            TTextEncoding Encoding)
+{
+    std::string converted;
+    std::string_view bytes = Utf8;
+    if (Encoding == TTextEncoding::teWindows1252) {
+        if (Utf8ToWindows1252(Utf8, converted))
+            bytes = converted;
+        else
+            Encoding = TTextEncoding::teUtf8;
+    }
+
+    const QString name = QString::fromStdString(FileName);
+    const QFileInfo info(name);
+    // Replacing the file by a rename would get round its read-only mark; honour the mark, also
+    // for a user whom the system lets write anything.
+    const bool readOnly =
+        !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+    if (info.exists() && (info.isDir() || readOnly))
+        throw EInOutError("Cannot create file " + Quoted(FileName) + ". Access denied");
+
+    QSaveFile file(name);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EInOutError("Cannot create file " + Quoted(FileName) + ". " +
+                          file.errorString().toStdString());
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        throw EInOutError("Cannot write file " + Quoted(FileName) + ". " + reason);
+    }
+    if (!file.commit())
+        throw EInOutError("Cannot write file " + Quoted(FileName) + ". " +
+                          file.errorString().toStdString());
+    return Encoding;
+}
