@@ -1,0 +1,354 @@
+// The coil-model server as a client sees it, through the COM runtime only: the library is
+// registered for this test, objects are created by class id and called through ITarvoCoil,
+// failures come with error information, and the library unloads once nothing holds it.
+
+#include "ComRuntime.h"
+#include "Tarvo_TLB.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing::HasSubstr;
+
+const std::string LibraryPath = TARVO_COIL_LIBRARY;
+const std::string DefaultModel = "CHW 6-row 4.0 m2";
+
+// A configuration folder of this test's own inside the build tree: the registration and the
+// user's model file go there.
+std::string ConfigHome() { return std::string(TARVO_TEST_CONFIG_HOME) + "/coilserver-client"; }
+std::string UserModelFile() { return ConfigHome() + "/Halvren/coilmodels.conf"; }
+
+class TarvoCoilClient : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::remove_all(ConfigHome());
+        std::filesystem::create_directories(ConfigHome() + "/Halvren");
+        setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
+        std::ofstream(UserModelFile()) << "[Mine]\nFaceArea = 2\nAirUA = 18000\nRefAirFlow = 5.8\n"
+                                          "WaterUA = 54000\nRefWaterFlow = 3.5\n"
+                                          "AirPressureDrop = 150\nWaterPressureDrop = 40\n"
+                                          "\n[Broken]\nFaceArea = 2\nAirUA = lots\n";
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        RegisterInprocServer(CLASS_TarvoCoil, LibraryPath, "TarvoCoil coil-model server");
+    }
+    static void TearDownTestSuite()
+    {
+        UnregisterInprocServer(CLASS_TarvoCoil);
+        CoUninitialize();
+    }
+
+    static ComPtr<ITarvoCoil> Create()
+    {
+        ComPtr<ITarvoCoil> coil;
+        const HRESULT hr = CoCreateInstance(CLASS_TarvoCoil, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_ITarvoCoil, reinterpret_cast<void**>(coil.Out()));
+        EXPECT_EQ(hr, S_OK);
+        return coil;
+    }
+
+    static double Get(ITarvoCoil& c, HRESULT (STDMETHODCALLTYPE ITarvoCoil::*Getter)(double*))
+    {
+        double v = -12345;
+        EXPECT_EQ((c.*Getter)(&v), S_OK);
+        return v;
+    }
+    static std::string Text(ITarvoCoil& c, HRESULT (STDMETHODCALLTYPE ITarvoCoil::*Getter)(BSTR*))
+    {
+        WideString s;
+        EXPECT_EQ((c.*Getter)(s.Out()), S_OK);
+        return s.ToUtf8();
+    }
+    static int32_t CalcError(ITarvoCoil& c)
+    {
+        int32_t e = -1;
+        EXPECT_EQ(c.GetCalcError(&e), S_OK);
+        return e;
+    }
+    // The thread's error object after a failed call: description, source and interface.
+    struct ErrorInfo {
+        std::string Description, Source;
+        GUID Iid{};
+    };
+    static ErrorInfo TakeErrorInfo()
+    {
+        ComPtr<IErrorInfo> info;
+        ErrorInfo e;
+        if (GetErrorInfo(0, info.Out()) != S_OK || !info) return e;
+        WideString d, s;
+        info->GetDescription(d.Out());
+        info->GetSource(s.Out());
+        info->GetGUID(&e.Iid);
+        e.Description = d.ToUtf8();
+        e.Source = s.ToUtf8();
+        return e;
+    }
+};
+
+TEST_F(TarvoCoilClient, ANewObjectHoldsTheDefaultPointCalculated)
+{
+    const ComPtr<ITarvoCoil> coil = Create();
+    ASSERT_TRUE(coil);
+    ITarvoCoil& c = *coil.Get();
+    EXPECT_EQ(Text(c, &ITarvoCoil::GetCoilModel), DefaultModel);
+    EXPECT_EQ(Get(c, &ITarvoCoil::GetDBi), 27.0);
+    EXPECT_EQ(Get(c, &ITarvoCoil::GetWetBulbOn), 19.0);
+    EXPECT_EQ(Get(c, &ITarvoCoil::GetAirVelocity), 2.5);
+    EXPECT_EQ(Get(c, &ITarvoCoil::GetWaterFlowRate), 7.0);
+    EXPECT_EQ(Get(c, &ITarvoCoil::GetInletWaterTemp), 7.0);
+    EXPECT_EQ(CalcError(c), 0);
+    EXPECT_EQ(Text(c, &ITarvoCoil::GetCalcErrorText), "");
+    // 2.5 m/s over 4 m² at 27/19 °C (0.86458 m³ per kg of dry air).
+    EXPECT_DOUBLE_EQ(Get(c, &ITarvoCoil::GetQai), 10.0);
+    EXPECT_NEAR(Get(c, &ITarvoCoil::GetMa), 10.0 / 0.86458, 1e-3);
+    const double qt = Get(c, &ITarvoCoil::GetQt), qs = Get(c, &ITarvoCoil::GetQs);
+    EXPECT_GT(qt, qs);
+    EXPECT_GT(qs, 0);
+    // Water side: the capacity warms 7 kg/s of water (c_p about 4.20 kJ/(kg·K) at 7 °C).
+    EXPECT_NEAR(Get(c, &ITarvoCoil::GetTwo), 7.0 + qt / (7 * 4.2006), 1e-3);
+    EXPECT_LT(Get(c, &ITarvoCoil::GetDBo), 27.0);
+    EXPECT_LE(Get(c, &ITarvoCoil::GetWBo), Get(c, &ITarvoCoil::GetDBo));
+    EXPECT_GT(Get(c, &ITarvoCoil::GetAirPressureDrop), 0);
+    EXPECT_GT(Get(c, &ITarvoCoil::GetWaterPressureDrop), 0);
+}
+
+TEST_F(TarvoCoilClient, GettersReturnWhatTheSettersSet)
+{
+    const ComPtr<ITarvoCoil> coil = Create();
+    ITarvoCoil& c = *coil.Get();
+    const struct {
+        const char* Name;
+        HRESULT (STDMETHODCALLTYPE ITarvoCoil::*Set)(double);
+        HRESULT (STDMETHODCALLTYPE ITarvoCoil::*Get)(double*);
+    } pairs[] = {
+        {"AirVelocity", &ITarvoCoil::SetAirVelocity, &ITarvoCoil::GetAirVelocity},
+        {"WaterFlowRate", &ITarvoCoil::SetWaterFlowRate, &ITarvoCoil::GetWaterFlowRate},
+        {"InletWaterTemp", &ITarvoCoil::SetInletWaterTemp, &ITarvoCoil::GetInletWaterTemp},
+        {"DBi", &ITarvoCoil::SetDBi, &ITarvoCoil::GetDBi},
+        {"WetBulbOn", &ITarvoCoil::SetWetBulbOn, &ITarvoCoil::GetWetBulbOn},
+    };
+    for (const auto& p : pairs)
+        for (double v : {3.1415926535, -0.5, 1e-300, 123456.789}) {
+            SCOPED_TRACE(testing::Message() << p.Name << " " << v);
+            EXPECT_EQ((c.*p.Set)(v), S_OK);
+            EXPECT_EQ(Get(c, p.Get), v);
+        }
+}
+
+// The default sweep of the controller: Air Velocity 2, 3, 4, 5 m/s, everything else at the
+// object's defaults. Capacities rise with the velocity; the lines are printed as the results
+// file would hold them.
+TEST_F(TarvoCoilClient, DefaultSweepCapacitiesRiseWithFaceVelocity)
+{
+    const ComPtr<ITarvoCoil> coil = Create();
+    ITarvoCoil& c = *coil.Get();
+    double lastQt = 0, lastQs = 0;
+    std::cout << "ma, Qai, Vfi, DBi, WBi, mw, twi, two, Qt, Qs, DBo, WBo\n";
+    for (double v : {2.0, 3.0, 4.0, 5.0}) {
+        ASSERT_EQ(c.SetAirVelocity(v), S_OK);
+        int32_t result = -1;
+        ASSERT_EQ(c.Calculate(&result), S_OK);
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(CalcError(c), 0);
+        const double qt = Get(c, &ITarvoCoil::GetQt), qs = Get(c, &ITarvoCoil::GetQs);
+        EXPECT_GT(qt, lastQt);
+        EXPECT_GT(qs, lastQs);
+        lastQt = qt;
+        lastQs = qs;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%0.3f, %0.3f, %0.2f, %0.2f, %0.2f, %0.3f, %0.2f, %0.2f, %0.3f, %0.3f, %0.2f, %0.2f",
+                      Get(c, &ITarvoCoil::GetMa), Get(c, &ITarvoCoil::GetQai),
+                      Get(c, &ITarvoCoil::GetAirVelocity), Get(c, &ITarvoCoil::GetDBi),
+                      Get(c, &ITarvoCoil::GetWetBulbOn), Get(c, &ITarvoCoil::GetWaterFlowRate),
+                      Get(c, &ITarvoCoil::GetInletWaterTemp), Get(c, &ITarvoCoil::GetTwo), qt, qs,
+                      Get(c, &ITarvoCoil::GetDBo), Get(c, &ITarvoCoil::GetWBo));
+        std::cout << line << "\n";
+        EXPECT_DOUBLE_EQ(Get(c, &ITarvoCoil::GetQai), 4.0 * v);
+    }
+}
+
+TEST_F(TarvoCoilClient, ModelsAreListedAndSelectedByName)
+{
+    const ComPtr<ITarvoCoil> coil = Create();
+    ITarvoCoil& c = *coil.Get();
+    const std::string list = Text(c, &ITarvoCoil::GetCoilModels);
+    EXPECT_THAT(list, testing::StartsWith(DefaultModel + "\n"));
+    EXPECT_THAT(list, testing::EndsWith("\nMine"));  // the user's good definition
+    EXPECT_THAT(list, testing::Not(HasSubstr("Broken")));
+
+    const double qtSix = Get(c, &ITarvoCoil::GetQt);
+    WideString four("chw 4-ROW 4.0 m2");  // names compare without regard to case
+    ASSERT_EQ(c.SetCoilModel(four.Get()), S_OK);
+    EXPECT_EQ(Text(c, &ITarvoCoil::GetCoilModel), "CHW 4-row 4.0 m2");
+    // The getters follow the new model at once; a shallower coil does less.
+    EXPECT_LT(Get(c, &ITarvoCoil::GetQt), qtSix);
+    WideString mine("Mine");
+    ASSERT_EQ(c.SetCoilModel(mine.Get()), S_OK);
+    EXPECT_DOUBLE_EQ(Get(c, &ITarvoCoil::GetQai), 2.5 * 2);
+}
+
+TEST_F(TarvoCoilClient, ABadModelNameFailsWithErrorInfo)
+{
+    const ComPtr<ITarvoCoil> coil = Create();
+    ITarvoCoil& c = *coil.Get();
+    const struct {
+        const char* Name;
+        const char* Description;
+    } cases[] = {
+        {"No such coil", "Unknown coil model 'No such coil'"},
+        {"", "Unknown coil model ''"},
+        {"Broken", "Coil model 'Broken' is not available"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        ClearErrorInfo();
+        WideString name(k.Name);
+        EXPECT_EQ(c.SetCoilModel(name.Get()), E_INVALIDARG);
+        const ErrorInfo e = TakeErrorInfo();
+        EXPECT_THAT(e.Description, testing::StartsWith(k.Description));
+        EXPECT_EQ(e.Source, "TarvoCoil");
+        EXPECT_TRUE(e.Iid == IID_ITarvoCoil);
+        EXPECT_EQ(Text(c, &ITarvoCoil::GetCoilModel), DefaultModel);  // unchanged
+    }
+    // The faulty definition is reported with its file and line.
+    ClearErrorInfo();
+    WideString broken("Broken");
+    c.SetCoilModel(broken.Get());
+    EXPECT_THAT(TakeErrorInfo().Description, HasSubstr(UserModelFile() + ":12: 'lots' is not a number"));
+    // The error info is to be trusted for this interface.
+    ComPtr<ISupportErrorInfo> support;
+    ASSERT_EQ(c.QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(support.Out())), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ITarvoCoil), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+    // And the client side turns it into the exception the controller shows.
+    WideString bad("No such coil");
+    EXPECT_THAT([&] { SafeCallCheck(c.SetCoilModel(bad.Get())); },
+                testing::ThrowsMessage<EOleSysError>(HasSubstr("Unknown coil model 'No such coil'")));
+}
+
+TEST_F(TarvoCoilClient, APointThatCannotBeCalculatedSetsCalcErrorAndNaNResults)
+{
+    const ComPtr<ITarvoCoil> coil = Create();
+    ITarvoCoil& c = *coil.Get();
+    const struct {
+        const char* Name;
+        HRESULT (STDMETHODCALLTYPE ITarvoCoil::*Set)(double);
+        double Bad, Good;
+        const char* Reason;
+    } cases[] = {
+        {"wet-bulb above dry-bulb", &ITarvoCoil::SetWetBulbOn, 30, 19, "above the dry-bulb"},
+        {"no water", &ITarvoCoil::SetWaterFlowRate, 0, 7, "not positive"},
+        {"water warmer than air", &ITarvoCoil::SetInletWaterTemp, 28, 7, "not colder"},
+        {"NaN velocity", &ITarvoCoil::SetAirVelocity, NAN, 2.5, "not a finite number"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        ASSERT_EQ((c.*k.Set)(k.Bad), S_OK);
+        int32_t result = 0;
+        EXPECT_EQ(c.Calculate(&result), S_OK);  // not a failed call: the sweep goes on
+        EXPECT_NE(result, 0);
+        EXPECT_NE(CalcError(c), 0);
+        EXPECT_THAT(Text(c, &ITarvoCoil::GetCalcErrorText), HasSubstr(k.Reason));
+        for (auto g : {&ITarvoCoil::GetQt, &ITarvoCoil::GetQs, &ITarvoCoil::GetDBo, &ITarvoCoil::GetWBo,
+                       &ITarvoCoil::GetTwo, &ITarvoCoil::GetMa, &ITarvoCoil::GetQai})
+            EXPECT_TRUE(std::isnan(Get(c, g)));
+        ASSERT_EQ((c.*k.Set)(k.Good), S_OK);
+        ASSERT_EQ(c.Calculate(nullptr), S_OK);
+        EXPECT_EQ(CalcError(c), 0);
+        EXPECT_EQ(Text(c, &ITarvoCoil::GetCalcErrorText), "");
+        EXPECT_GT(Get(c, &ITarvoCoil::GetQt), 0);
+    }
+}
+
+TEST_F(TarvoCoilClient, RefusesNullOutPointersAndAnswersIDispatchHonestly)
+{
+    const ComPtr<ITarvoCoil> coil = Create();
+    ITarvoCoil& c = *coil.Get();
+    ClearErrorInfo();
+    EXPECT_EQ(c.GetQt(nullptr), E_POINTER);
+    EXPECT_THAT(TakeErrorInfo().Description, HasSubstr("GetQt"));
+    EXPECT_EQ(c.GetCoilModel(nullptr), E_POINTER);
+    EXPECT_EQ(c.GetCalcError(nullptr), E_POINTER);
+    UINT count = 7;
+    EXPECT_EQ(c.GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 0u);
+    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&count);
+    EXPECT_TRUE(FAILED(c.GetTypeInfo(0, 0, &info)));
+    EXPECT_EQ(info, nullptr);
+    EXPECT_EQ(c.GetIDsOfNames(GUID_NULL, nullptr, 0, 0, nullptr), E_NOTIMPL);
+    EXPECT_EQ(c.Invoke(0, GUID_NULL, 0, 0, nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
+    void* p = &count;
+    EXPECT_EQ(c.QueryInterface(IID_IClassFactory, &p), E_NOINTERFACE);
+    EXPECT_EQ(p, nullptr);
+    ComPtr<IDispatch> dispatch;
+    EXPECT_EQ(c.QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out())), S_OK);
+}
+
+// Objects share nothing: two of them sweeping the same grid on two threads at once report
+// exactly what one of them reports alone.
+TEST_F(TarvoCoilClient, ObjectsOnSeparateThreadsCalculateIndependently)
+{
+    const auto sweep = [](std::vector<double>& Out) {
+        CoInitialize(nullptr);
+        {
+            const ComPtr<ITarvoCoil> coil = Create();
+            ITarvoCoil& c = *coil.Get();
+            for (double v = 2; v <= 5; v += 0.5)
+                for (double wb = 16; wb <= 20; wb += 1)
+                    for (double tw = 5; tw <= 9; tw += 1) {
+                        c.SetAirVelocity(v);
+                        c.SetWetBulbOn(wb);
+                        c.SetInletWaterTemp(tw);
+                        c.Calculate(nullptr);
+                        Out.push_back(Get(c, &ITarvoCoil::GetQt));
+                        Out.push_back(Get(c, &ITarvoCoil::GetWBo));
+                    }
+        }
+        CoUninitialize();
+    };
+    std::vector<double> alone, a, b;
+    sweep(alone);
+    std::thread ta(sweep, std::ref(a)), tb(sweep, std::ref(b));
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a, alone);
+    EXPECT_EQ(b, alone);
+}
+
+// Runs last in this file's order: once every object and class object is released, the
+// runtime may unload the library, and does.
+TEST_F(TarvoCoilClient, TheLibraryUnloadsWhenNothingHoldsIt)
+{
+    const auto loaded = [] {
+        void* h = dlopen(LibraryPath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        if (h) dlclose(h);
+        return h != nullptr;
+    };
+    ComPtr<ITarvoCoil> coil = Create();
+    ASSERT_TRUE(coil);
+    EXPECT_TRUE(loaded());
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(loaded()) << "unloaded while an object was alive";
+    coil.Reset();
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(loaded());
+    // And it comes back on demand.
+    EXPECT_EQ(Text(*Create().Get(), &ITarvoCoil::GetCoilModel), DefaultModel);
+}
+
+}  // namespace
