@@ -16,7 +16,13 @@ namespace {
 
 TResultsFile::~TResultsFile()
 {
-    if (FFd >= 0) ::close(FFd);
+    if (FFd < 0) return;
+    // A run that failed keeps the lines it wrote: they go out before the file is closed.
+    try {
+        Flush();
+    } catch (...) {
+    }
+    ::close(FFd);
 }
 
 void TResultsFile::Open(const std::string& Path)

@@ -12,7 +12,8 @@ public:
     TResultsFile() = default;
     TResultsFile(const TResultsFile&) = delete;
     TResultsFile& operator=(const TResultsFile&) = delete;
-    // Closes without reporting: the failure that unwound the run is the one to show.
+    // Writes what is buffered and closes without reporting: the failure that unwound the run
+    // is the one to show.
     ~TResultsFile();
 
     // Creates or empties the file; raises std::runtime_error naming the path and the cause.
