@@ -11,7 +11,10 @@ namespace {
 
 const std::string kUser = "HKEY_CURRENT_USER";
 
-TRegistryFile Reparse(const TRegistryFile& f) { return TRegistryFile::Parse(f.Serialise(), kUser); }
+TRegistryFile Reparse(const TRegistryFile& f)
+{
+    return TRegistryFile::Parse(f.Serialise(), kUser);
+}
 
 struct ValueCase {
     const char* Label;
@@ -80,8 +83,8 @@ TEST(RegistryFile, UnparsableLinesAreKeptVerbatimAndNeighboursStillRead)
     };
     for (const std::string& line : bad) {
         SCOPED_TRACE(line);
-        const std::string text = "[HKEY_CURRENT_USER\\K]\n\"Before\"=dword:00000001\n" + line +
-                                 "\n\"After\"=\"two\"\n";
+        const std::string text =
+            "[HKEY_CURRENT_USER\\K]\n\"Before\"=dword:00000001\n" + line + "\n\"After\"=\"two\"\n";
         TRegistryFile f = TRegistryFile::Parse(text, kUser);
         ASSERT_NE(f.FindValue("K", "Before"), nullptr);
         EXPECT_EQ(*f.FindValue("K", "Before"), TRegValue(uint32_t{1}));
@@ -154,7 +157,7 @@ TEST(RegistryFile, KeyTreeParentsSubkeysAndDeletion)
     f.SetValue("Software\\Halvren", "company", std::string("c"));
 
     EXPECT_TRUE(f.KeyExists("Software\\Halvren\\TarvoControl"));  // a parent with no values
-    EXPECT_FALSE(f.KeyExists("Software\\Halvren\\Tarvo"));         // a prefix is no parent
+    EXPECT_FALSE(f.KeyExists("Software\\Halvren\\Tarvo"));        // a prefix is no parent
     EXPECT_EQ(f.SubKeyNames("Software\\Halvren"),
               (std::vector<std::string>{"TarvoControl", "TarvoControlOld"}));
     EXPECT_EQ(f.SubKeyNames("software\\halvren\\tarvocontrol"),

@@ -51,11 +51,11 @@ TEST(RegistryStore, ValuesWrittenByAnotherProcessAreReadHereWithTheirType)
     StoreFolder store;
     for (const auto& c : kTyped) {
         const bool isText = std::holds_alternative<std::string>(c.Value);
-        const std::string text = isText ? std::get<std::string>(c.Value)
-                                        : std::to_string(std::get<uint32_t>(c.Value));
-        ASSERT_TRUE(StoreFolder::RunHelper({"set", "Software\\Halvren\\App", c.Name,
-                                            isText ? "string" : "dword",
-                                            QString::fromStdString(text)}));
+        const std::string text =
+            isText ? std::get<std::string>(c.Value) : std::to_string(std::get<uint32_t>(c.Value));
+        ASSERT_TRUE(
+            StoreFolder::RunHelper({"set", "Software\\Halvren\\App", c.Name,
+                                    isText ? "string" : "dword", QString::fromStdString(text)}));
     }
     const TRegistry reg;
     for (const auto& c : kTyped) {
@@ -73,8 +73,10 @@ TEST(RegistryStore, TwoProcessesWritingAtOnceKeepEachOthersValues)
         const char* Key;
         const char* Prefix;
     };
-    const Writer writers[] = {{"Software\\A", "a"}, {"Software\\B", "b"},
-                              {"Software\\Shared", "x"}, {"Software\\Shared", "y"}};
+    const Writer writers[] = {{"Software\\A", "a"},
+                              {"Software\\B", "b"},
+                              {"Software\\Shared", "x"},
+                              {"Software\\Shared", "y"}};
     for (int round = 0; round < 2; ++round) {
         QProcess first, second;
         const Writer& w1 = writers[2 * round];
@@ -181,9 +183,10 @@ TEST(RegistryStore, AHandEditedFileKeepsItsUnreadableLinesThroughWrites)
 {
     StoreFolder store;
     const std::string broken = "\"Bin\"=hex:de,ad";
-    StoreFolder::WriteText(store.UserFile(), "[HKEY_CURRENT_USER\\Software\\Halvren\\App\\Form]\n"
-                                             "\"Left\"=dword:0000000a\n" +
-                                                 broken + "\n\"Top\"=\"20\"\n");
+    StoreFolder::WriteText(store.UserFile(),
+                           "[HKEY_CURRENT_USER\\Software\\Halvren\\App\\Form]\n"
+                           "\"Left\"=dword:0000000a\n" +
+                               broken + "\n\"Top\"=\"20\"\n");
     TRegistry reg;
     reg.WriteValue("Software\\Halvren\\App\\Form", "Width", uint32_t{300});
     reg.WriteValue("Software\\Halvren\\Other", "A", std::string("b"));
