@@ -61,6 +61,12 @@ struct SweepGrid {
 
 class EveryModel : public testing::TestWithParam<CoilModel> {};
 
+}  // namespace
+
+void PrintTo(const CoilModel& m, std::ostream* os) { *os << m.Name; }
+
+namespace {
+
 TEST_P(EveryModel, InvariantsHoldOnTheDefaultSweepGrid)
 {
     const CoilRating rating(GetParam());
