@@ -13,7 +13,10 @@ thread_local int InitializeCount = 0;
 
 }  // namespace
 
-HRESULT CoInitialize(void* /*pvReserved*/) { return InitializeCount++ == 0 ? S_OK : S_FALSE; }
+HRESULT CoInitialize(void* /*pvReserved*/)
+{
+    return InitializeCount++ == 0 ? S_OK : S_FALSE;
+}
 
 void CoUninitialize()
 {
@@ -72,7 +75,10 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* Outer, DWORD ctx, REFIID rii
     return hr;
 }
 
-void CoFreeUnusedLibraries() { TLibraryCache::Instance().FreeUnused(); }
+void CoFreeUnusedLibraries()
+{
+    TLibraryCache::Instance().FreeUnused();
+}
 
 IUnknown* CreateComObject(REFCLSID rclsid)
 {

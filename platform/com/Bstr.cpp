@@ -15,7 +15,10 @@ constexpr size_t PrefixSize = sizeof(uint32_t);
 // Largest byte length whose block (prefix, data, a wide NUL) still fits the 32-bit prefix.
 constexpr uint32_t MaxByteLen = std::numeric_limits<uint32_t>::max() - PrefixSize - 2;
 
-char* BlockOf(BSTR s) { return reinterpret_cast<char*>(s) - PrefixSize; }
+char* BlockOf(BSTR s)
+{
+    return reinterpret_cast<char*>(s) - PrefixSize;
+}
 
 BSTR AllocBytes(const void* Data, UINT ByteLen)
 {
@@ -52,7 +55,10 @@ BSTR SysAllocStringLen(const OLECHAR* s, UINT len)
     return AllocBytes(s, static_cast<UINT>(len * sizeof(OLECHAR)));
 }
 
-BSTR SysAllocStringByteLen(const char* s, UINT len) { return AllocBytes(s, len); }
+BSTR SysAllocStringByteLen(const char* s, UINT len)
+{
+    return AllocBytes(s, len);
+}
 
 void SysFreeString(BSTR s)
 {
@@ -67,7 +73,10 @@ UINT SysStringByteLen(BSTR s)
     return prefix;
 }
 
-UINT SysStringLen(BSTR s) { return SysStringByteLen(s) / sizeof(OLECHAR); }
+UINT SysStringLen(BSTR s)
+{
+    return SysStringByteLen(s) / sizeof(OLECHAR);
+}
 
 BSTR SysAllocStringUtf8(std::string_view s)
 {

@@ -30,7 +30,7 @@ TARVO_COM_API std::string Utf16ToUtf8(std::u16string_view s);
 TARVO_COM_API BSTR SysAllocStringUtf8(std::string_view s);
 TARVO_COM_API std::string BstrToUtf8(BSTR s);  // null reads as ""
 
-// Owns one BSTR (the Delphi WideString); frees it on destruction.
+// Owns one BSTR, the wide string of the server interface; frees it on destruction.
 class TARVO_COM_API WideString {
 public:
     WideString() = default;

@@ -38,7 +38,10 @@ HRESULT GetErrorInfo(DWORD /*dwReserved*/, IErrorInfo** pperrinfo)
     return *pperrinfo ? S_OK : S_FALSE;
 }
 
-void ClearErrorInfo() { CurrentErrorInfo.Reset(); }
+void ClearErrorInfo()
+{
+    CurrentErrorInfo.Reset();
+}
 
 HRESULT SetErrorDescription(HRESULT hr, std::string_view Description, REFGUID Iid,
                             std::string_view Source)

@@ -42,7 +42,10 @@ HRESULT TErrorObject::QueryInterface(REFIID riid, void** ppv)
     return S_OK;
 }
 
-ULONG TErrorObject::AddRef() { return ++FRefCount; }
+ULONG TErrorObject::AddRef()
+{
+    return ++FRefCount;
+}
 
 ULONG TErrorObject::Release()
 {
@@ -58,14 +61,20 @@ HRESULT TErrorObject::GetGUID(GUID* pGUID)
     return S_OK;
 }
 
-HRESULT TErrorObject::GetSource(BSTR* pBstrSource) { return CopyOut(FSource, pBstrSource); }
+HRESULT TErrorObject::GetSource(BSTR* pBstrSource)
+{
+    return CopyOut(FSource, pBstrSource);
+}
 
 HRESULT TErrorObject::GetDescription(BSTR* pBstrDescription)
 {
     return CopyOut(FDescription, pBstrDescription);
 }
 
-HRESULT TErrorObject::GetHelpFile(BSTR* pBstrHelpFile) { return CopyOut(FHelpFile, pBstrHelpFile); }
+HRESULT TErrorObject::GetHelpFile(BSTR* pBstrHelpFile)
+{
+    return CopyOut(FHelpFile, pBstrHelpFile);
+}
 
 HRESULT TErrorObject::GetHelpContext(DWORD* pdwHelpContext)
 {
@@ -80,14 +89,20 @@ HRESULT TErrorObject::SetGUID(REFGUID rguid)
     return S_OK;
 }
 
-HRESULT TErrorObject::SetSource(const OLECHAR* szSource) { return CopyIn(szSource, FSource); }
+HRESULT TErrorObject::SetSource(const OLECHAR* szSource)
+{
+    return CopyIn(szSource, FSource);
+}
 
 HRESULT TErrorObject::SetDescription(const OLECHAR* szDescription)
 {
     return CopyIn(szDescription, FDescription);
 }
 
-HRESULT TErrorObject::SetHelpFile(const OLECHAR* szHelpFile) { return CopyIn(szHelpFile, FHelpFile); }
+HRESULT TErrorObject::SetHelpFile(const OLECHAR* szHelpFile)
+{
+    return CopyIn(szHelpFile, FHelpFile);
+}
 
 HRESULT TErrorObject::SetHelpContext(DWORD dwHelpContext)
 {

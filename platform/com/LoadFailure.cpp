@@ -2,10 +2,10 @@
 
 #include <elf.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +54,7 @@ HRESULT ClassifyLoadFailure(const std::string& Path, const char* LoaderMessage)
         return probe ? ERROR_BAD_EXE_FORMAT_HR : E_ACCESSDENIED;
     }
     // The file itself is fine: something it needs is not.
-    if (LoaderMessage && std::strstr(LoaderMessage, "undefined symbol")) return ERROR_PROC_NOT_FOUND_HR;
+    if (LoaderMessage && std::strstr(LoaderMessage, "undefined symbol"))
+        return ERROR_PROC_NOT_FOUND_HR;
     return ERROR_MOD_NOT_FOUND_HR;
 }

@@ -25,8 +25,8 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 // {0D1C5E7A-3B2F-4C68-9A1E-5F0B7D2C4E61}: a class no library serves.
-constexpr CLSID CLASS_Other = {0x0D1C5E7A, 0x3B2F, 0x4C68,
-                               {0x9A, 0x1E, 0x5F, 0x0B, 0x7D, 0x2C, 0x4E, 0x61}};
+constexpr CLSID CLASS_Other = {
+    0x0D1C5E7A, 0x3B2F, 0x4C68, {0x9A, 0x1E, 0x5F, 0x0B, 0x7D, 0x2C, 0x4E, 0x61}};
 
 bool IsLoaded(const std::string& Path)
 {
@@ -91,9 +91,9 @@ protected:
 TEST_F(ActivationTest, AClassRegisteredNowhereIsNotRegistered)
 {
     void* object = reinterpret_cast<void*>(0x1);
-    EXPECT_EQ(CoCreateInstance(CLASS_TarvoCoil, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               &object),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(
+        CoCreateInstance(CLASS_TarvoCoil, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+        REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(FindInprocServer(CLASS_TarvoCoil), "");
     EXPECT_EQ(CreateMessage(CLASS_TarvoCoil),
@@ -139,9 +139,9 @@ TEST_F(ActivationTest, ALibraryThatCannotServeTheClassFailsWithTheReason)
         SCOPED_TRACE(c.Name);
         RegisterInprocServer(CLASS_TarvoCoil, c.Path, c.Name);
         void* object = nullptr;
-        EXPECT_EQ(CoCreateInstance(CLASS_TarvoCoil, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                   &object),
-                  c.Code);
+        EXPECT_EQ(
+            CoCreateInstance(CLASS_TarvoCoil, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            c.Code);
         EXPECT_EQ(object, nullptr);
         EXPECT_EQ(CreateMessage(CLASS_TarvoCoil),
                   std::string(c.Text) + ", ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}");
@@ -153,8 +153,9 @@ TEST_F(ActivationTest, FailuresOfTheServerPassThrough)
 {
     // A library that serves other classes only.
     RegisterInprocServer(CLASS_Other, FAKE_COIL_LIBRARY, "wrong class");
-    EXPECT_EQ(CreateMessage(CLASS_Other), "ClassFactory cannot supply requested class, ClassID: "
-                                          "{0D1C5E7A-3B2F-4C68-9A1E-5F0B7D2C4E61}");
+    EXPECT_EQ(CreateMessage(CLASS_Other),
+              "ClassFactory cannot supply requested class, ClassID: "
+              "{0D1C5E7A-3B2F-4C68-9A1E-5F0B7D2C4E61}");
 
     RegisterInprocServer(CLASS_TarvoCoil, FAKE_COIL_LIBRARY, "fake");
     ComPtr<IUnknown> outer = ComPtr<IUnknown>::Attach(CreateComObject(CLASS_TarvoCoil));
@@ -178,9 +179,9 @@ TEST_F(ActivationTest, FailuresOfTheServerPassThrough)
         EXPECT_EQ(CoCreateInstance(CLASS_TarvoCoil, c.Outer, c.Context, c.Iid, &object), c.Code);
         EXPECT_EQ(object, nullptr);
     }
-    EXPECT_EQ(CoCreateInstance(CLASS_TarvoCoil, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               nullptr),
-              E_POINTER);
+    EXPECT_EQ(
+        CoCreateInstance(CLASS_TarvoCoil, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr),
+        E_POINTER);
     outer.Reset();
     EXPECT_EQ(FakeCount("FakeCoil_LiveObjects"), 0);
 }
@@ -190,23 +191,24 @@ TEST_F(ActivationTest, TheActivationFileBeatsTheStoresAndResolvesRelativePaths)
     RegisterInprocServer(CLASS_TarvoCoil, (Settings.Folder() / "libGone.so").string(), "stale");
     ASSERT_EQ(fs::path(FAKE_COIL_LIBRARY).parent_path(), ProgramFolder());
     const std::string fakeName = fs::path(FAKE_COIL_LIBRARY).filename().string();
-    WriteActivationFile(
-        "# classes served beside this program\n"
-        "\n"
-        "not a line of the form\n"
-        "{0D1C5E7A-3B2F-4C68-9A1E-5F0B7D2C4E61}=" + Settings.Folder().string() + "/libOther.so\n"
-        "  {7ec4f9a3-a53b-11d6-a18a-160925040001} = ./" + fakeName + "  \r\n"
-        "{7EC4F9A3-A53B-11D6-A18A-160925040001}=/second/entry/is/ignored.so\n");
+    const std::string otherLibrary = Settings.Folder().string() + "/libOther.so";
+    WriteActivationFile("# classes served beside this program\n"
+                        "\n"
+                        "not a line of the form\n"
+                        "{0D1C5E7A-3B2F-4C68-9A1E-5F0B7D2C4E61}=" + otherLibrary + "\n"
+                        "  {7ec4f9a3-a53b-11d6-a18a-160925040001} = ./" + fakeName + "  \r\n"
+                        "{7EC4F9A3-A53B-11D6-A18A-160925040001}=/second/entry/is/ignored.so\n");
 
     const std::string found = FindInprocServer(CLASS_TarvoCoil);
     EXPECT_EQ(found, (ProgramFolder() / fakeName).string());
     EXPECT_EQ(CreateMessage(CLASS_TarvoCoil), "created");
-    EXPECT_EQ(FindInprocServer(CLASS_Other), Settings.Folder().string() + "/libOther.so");
+    EXPECT_EQ(FindInprocServer(CLASS_Other), otherLibrary);
 
     // Without the file, the per-user registration is the one that counts.
     fs::remove(ActivationFile());
-    EXPECT_EQ(CreateMessage(CLASS_TarvoCoil), "The specified module could not be found, "
-                                              "ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}");
+    EXPECT_EQ(CreateMessage(CLASS_TarvoCoil),
+              "The specified module could not be found, "
+              "ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}");
 }
 
 TEST_F(ActivationTest, TheMachineWideStoreIsAskedAfterThePerUserOne)
@@ -223,8 +225,9 @@ TEST_F(ActivationTest, TheMachineWideStoreIsAskedAfterThePerUserOne)
     EXPECT_EQ(CreateMessage(CLASS_TarvoCoil), "created");
 
     RegisterInprocServer(CLASS_TarvoCoil, (Settings.Folder() / "libGone.so").string(), "user");
-    EXPECT_EQ(CreateMessage(CLASS_TarvoCoil), "The specified module could not be found, "
-                                              "ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}");
+    EXPECT_EQ(CreateMessage(CLASS_TarvoCoil),
+              "The specified module could not be found, "
+              "ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}");
     UnregisterInprocServer(CLASS_TarvoCoil);
     EXPECT_EQ(CreateMessage(CLASS_TarvoCoil), "created");
 }

@@ -147,7 +147,11 @@ TEST(Utf16ToUtf8Test, LoneSurrogatesBecomeReplacementCharacters)
 {
     const TMalformedCase cases[] = {
         {"lone high", "\xEF\xBF\xBD"sv, u"\xD800"sv},
-        {"lone low before text", "\xEF\xBF\xBD" "a"sv, u"\xDC00" "a"sv},
+        {"lone low before text",
+         "\xEF\xBF\xBD"
+         "a"sv,
+         u"\xDC00"
+         "a"sv},
         {"high then high then low", "\xEF\xBF\xBD\xF0\x9F\x98\x80"sv, u"\xD83D\xD83D\xDE00"sv},
         {"reversed pair", "\xEF\xBF\xBD\xEF\xBF\xBD"sv, u"\xDE00\xD83D"sv},
     };
@@ -161,8 +165,8 @@ TEST(UtfConversionTest, AgreesWithQtOverTheWholeCodeSpace)
 {
     // Every code point would be slow to build one by one; a stride that is prime to the plane
     // size visits every byte pattern position, plus the edges of each encoding length.
-    std::u32string points = {0x0,    0x7F,   0x80,    0x7FF,   0x800,    0xD7FF,
-                             0xE000, 0xFFFD, 0xFFFF,  0x10000, 0x10FFFF};
+    std::u32string points = {0x0,    0x7F,   0x80,   0x7FF,   0x800,   0xD7FF,
+                             0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF};
     for (char32_t cp = 1; cp < 0x110000; cp += 251)
         if (cp < 0xD800 || cp > 0xDFFF) points += cp;
     const QString oracle = QString::fromUcs4(points.data(), static_cast<qsizetype>(points.size()));

@@ -71,8 +71,8 @@ TEST_F(CoTarvoCoilTest, AnObjectWithoutTheInterfaceIsRefusedAndReleased)
 TEST_F(CoTarvoCoilTest, FailuresToCreateNameTheCodeAndTheClass)
 {
     EXPECT_THAT([] { CoTarvoCoil::Create(); },
-                ThrowsMessage<EOleSysError>(
-                    StrEq("Class not registered, ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}")));
+                ThrowsMessage<EOleSysError>(StrEq(
+                    "Class not registered, ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}")));
 
     FakeCoil_Register(FAKE_COIL_LIBRARY);
     FakeCoil_FailMethod("CreateInstance", "Licence expired.");
@@ -81,7 +81,8 @@ TEST_F(CoTarvoCoilTest, FailuresToCreateNameTheCodeAndTheClass)
         ADD_FAILURE() << "no exception";
     } catch (const EOleSysError& e) {
         // The class id message carries the code's text, not the factory's description.
-        EXPECT_STREQ(e.what(), "Unspecified error, ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}");
+        EXPECT_STREQ(e.what(),
+                     "Unspecified error, ClassID: {7EC4F9A3-A53B-11D6-A18A-160925040001}");
         EXPECT_EQ(e.ErrorCode(), E_FAIL);
     }
     EXPECT_EQ(FakeCoil_ObjectsCreated(), 0);

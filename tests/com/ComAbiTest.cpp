@@ -62,9 +62,9 @@ protected:
         ASSERT_EQ(DllGetClassObject(CLASS_TarvoCoil, IID_IClassFactory,
                                     reinterpret_cast<void**>(factory.Out())),
                   S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITarvoCoil,
-                                          reinterpret_cast<void**>(Coil.Out())),
-                  S_OK);
+        ASSERT_EQ(
+            factory->CreateInstance(nullptr, IID_ITarvoCoil, reinterpret_cast<void**>(Coil.Out())),
+            S_OK);
         Raw = Coil.Get();
     }
     void TearDown() override
@@ -129,10 +129,10 @@ TEST_F(RawSlotTest, ResultGettersAtTheirSlotsReportTheLastCalculation)
     EXPECT_EQ(calcResult, 0);
 
     const TResultCase cases[] = {
-        {"GetQt", 5, vfi * mw},          {"GetAirPressureDrop", 6, 10 * vfi},
-        {"GetQs", 7, vfi + mw},          {"GetWaterPressureDrop", 8, mw},
-        {"GetDBo", 17, dbi - 10},        {"GetWBo", 18, wbi - 5},
-        {"GetTwo", 20, twi + 5},         {"GetQai", 21, 3 * vfi},
+        {"GetQt", 5, vfi * mw},   {"GetAirPressureDrop", 6, 10 * vfi},
+        {"GetQs", 7, vfi + mw},   {"GetWaterPressureDrop", 8, mw},
+        {"GetDBo", 17, dbi - 10}, {"GetWBo", 18, wbi - 5},
+        {"GetTwo", 20, twi + 5},  {"GetQai", 21, 3 * vfi},
         {"GetMa", 23, 2 * vfi},
     };
     for (const TResultCase& c : cases) {
@@ -212,8 +212,8 @@ TEST_F(RawSlotTest, InheritedSlotsAreTheUnknownAndDispatchMethodsInOrder)
     std::vector<std::string> lines;
     std::istringstream log(FakeCoil_Log());
     for (std::string line; std::getline(log, line);) lines.push_back(line);
-    EXPECT_THAT(lines, ElementsAre("GetTypeInfoCount", "GetTypeInfo(7,1033)",
-                                   "GetIDsOfNames(Qt,1)", "Invoke(-5)"));
+    EXPECT_THAT(lines, ElementsAre("GetTypeInfoCount", "GetTypeInfo(7,1033)", "GetIDsOfNames(Qt,1)",
+                                   "Invoke(-5)"));
 }
 
 TEST(GuidLayoutTest, FieldsAreStoredLittleEndianAndData4InTextOrder)

@@ -248,9 +248,9 @@ protected:
         ASSERT_EQ(DllGetClassObject(CLASS_TarvoCoil, IID_IClassFactory,
                                     reinterpret_cast<void**>(factory.Out())),
                   S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITarvoCoil,
-                                          reinterpret_cast<void**>(Coil.Out())),
-                  S_OK);
+        ASSERT_EQ(
+            factory->CreateInstance(nullptr, IID_ITarvoCoil, reinterpret_cast<void**>(Coil.Out())),
+            S_OK);
     }
     ComPtr<ITarvoCoil> Coil;
 };

@@ -64,17 +64,17 @@ TEST(GuidTextTest, AnythingButTheBracedFormIsRefused)
 {
     const char* refused[] = {
         "",
-        "7EC4F9A3-A53B-11D6-A18A-160925040001",      // no braces
-        "{7EC4F9A3-A53B-11D6-A18A-160925040001",     // no closing brace
-        "(7EC4F9A3-A53B-11D6-A18A-160925040001)",    // wrong brackets
-        "{7EC4F9A3-A53B-11D6-A18A-16092504000}",     // a digit short
-        "{7EC4F9A3-A53B-11D6-A18A-1609250400011}",   // a digit over
-        "{7EC4F9A3A-53B-11D6-A18A-160925040001}",    // dash out of place
-        "{7EC4F9A3-A53B-11D6-A18A0160925040001}",    // dash replaced by a digit
-        "{7EC4F9G3-A53B-11D6-A18A-160925040001}",    // not hexadecimal
-        "{7EC4F9A3-A53B-11D6-A18A-16092504000 }",    // blank inside
-        " {7EC4F9A3-A53B-11D6-A18A-160925040001}",   // blank outside
-        "{+EC4F9A3-A53B-11D6-A18A-160925040001}",    // sign
+        "7EC4F9A3-A53B-11D6-A18A-160925040001",     // no braces
+        "{7EC4F9A3-A53B-11D6-A18A-160925040001",    // no closing brace
+        "(7EC4F9A3-A53B-11D6-A18A-160925040001)",   // wrong brackets
+        "{7EC4F9A3-A53B-11D6-A18A-16092504000}",    // a digit short
+        "{7EC4F9A3-A53B-11D6-A18A-1609250400011}",  // a digit over
+        "{7EC4F9A3A-53B-11D6-A18A-160925040001}",   // dash out of place
+        "{7EC4F9A3-A53B-11D6-A18A0160925040001}",   // dash replaced by a digit
+        "{7EC4F9G3-A53B-11D6-A18A-160925040001}",   // not hexadecimal
+        "{7EC4F9A3-A53B-11D6-A18A-16092504000 }",   // blank inside
+        " {7EC4F9A3-A53B-11D6-A18A-160925040001}",  // blank outside
+        "{+EC4F9A3-A53B-11D6-A18A-160925040001}",   // sign
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text);

@@ -13,10 +13,10 @@
 
 class TPrivateSettings {
 public:
-    TPrivateSettings()
-        : FSavedHome(Get("XDG_CONFIG_HOME")), FSavedDirs(Get("XDG_CONFIG_DIRS"))
+    TPrivateSettings() : FSavedHome(Get("XDG_CONFIG_HOME")), FSavedDirs(Get("XDG_CONFIG_DIRS"))
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-com-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarvo-com-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         FRoot = pattern;
         std::filesystem::create_directories(UserFolder());

@@ -39,7 +39,8 @@ HRESULT TFakeClassFactory::CreateInstance(IUnknown* Outer, REFIID riid, void** p
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (Outer) return CLASS_E_NOAGGREGATION;
-    if (const TPlannedOutcome plan = TFakeCoilState::Instance().PlanFor("CreateInstance"); plan.Fail)
+    if (const TPlannedOutcome plan = TFakeCoilState::Instance().PlanFor("CreateInstance");
+        plan.Fail)
         return plan.Description.empty()
                    ? E_FAIL
                    : SetErrorDescription(E_FAIL, plan.Description, IID_IClassFactory);

@@ -41,7 +41,7 @@ public:
 
     std::atomic<int> LiveObjects{0};
     std::atomic<int> ObjectsCreated{0};
-    std::atomic<int> ServerLocks{0};      // LockServer(TRUE) not yet undone
+    std::atomic<int> ServerLocks{0};  // LockServer(TRUE) not yet undone
     std::atomic<int> FactoryReferences{0};
 
 private:

@@ -17,9 +17,15 @@
 
 namespace {
 
-TFakeCoilState& State() { return TFakeCoilState::Instance(); }
+TFakeCoilState& State()
+{
+    return TFakeCoilState::Instance();
+}
 
-std::string Text(const char* s) { return s ? s : ""; }
+std::string Text(const char* s)
+{
+    return s ? s : "";
+}
 
 // The file this library was loaded from.
 std::string OwnLibraryPath()
@@ -57,7 +63,10 @@ HRESULT Unregister() noexcept
 
 extern "C" {
 
-void FakeCoil_Reset() { State().Reset(); }
+void FakeCoil_Reset()
+{
+    State().Reset();
+}
 
 const char* FakeCoil_Log()
 {
@@ -66,24 +75,45 @@ const char* FakeCoil_Log()
     return snapshot.c_str();
 }
 
-void FakeCoil_ClearLog() { State().ClearLog(); }
+void FakeCoil_ClearLog()
+{
+    State().ClearLog();
+}
 
-void FakeCoil_FailCall(int N, const char* Description) { State().FailCall(N, Text(Description)); }
+void FakeCoil_FailCall(int N, const char* Description)
+{
+    State().FailCall(N, Text(Description));
+}
 
 void FakeCoil_FailMethod(const char* Method, const char* Description)
 {
     State().FailMethod(Text(Method), Text(Description));
 }
 
-void FakeCoil_SetModelName(const char* Name) { State().SetModelName(Text(Name)); }
+void FakeCoil_SetModelName(const char* Name)
+{
+    State().SetModelName(Text(Name));
+}
 
-void FakeCoil_SetCalcErrorAt(int Point) { State().SetCalcErrorAt(Point); }
+void FakeCoil_SetCalcErrorAt(int Point)
+{
+    State().SetCalcErrorAt(Point);
+}
 
-void FakeCoil_SetCalculateDelayMicroseconds(int Us) { State().SetCalculateDelay(Us); }
+void FakeCoil_SetCalculateDelayMicroseconds(int Us)
+{
+    State().SetCalculateDelay(Us);
+}
 
-int FakeCoil_LiveObjects() { return State().LiveObjects; }
+int FakeCoil_LiveObjects()
+{
+    return State().LiveObjects;
+}
 
-int FakeCoil_ObjectsCreated() { return State().ObjectsCreated; }
+int FakeCoil_ObjectsCreated()
+{
+    return State().ObjectsCreated;
+}
 
 void FakeCoil_Register(const char* LibraryPath)
 {
@@ -91,7 +121,10 @@ void FakeCoil_Register(const char* LibraryPath)
     Register(path.empty() ? OwnLibraryPath() : path);
 }
 
-void FakeCoil_Unregister() { Unregister(); }
+void FakeCoil_Unregister()
+{
+    Unregister();
+}
 
 HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
@@ -103,13 +136,19 @@ HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 
 HRESULT DllCanUnloadNow()
 {
-    const bool idle = State().LiveObjects == 0 && State().ServerLocks == 0 &&
-                      State().FactoryReferences == 0;
+    const bool idle =
+        State().LiveObjects == 0 && State().ServerLocks == 0 && State().FactoryReferences == 0;
     return idle ? S_OK : S_FALSE;
 }
 
-HRESULT DllRegisterServer() { return Register(OwnLibraryPath()); }
+HRESULT DllRegisterServer()
+{
+    return Register(OwnLibraryPath());
+}
 
-HRESULT DllUnregisterServer() { return Unregister(); }
+HRESULT DllUnregisterServer()
+{
+    return Unregister();
+}
 
 }  // extern "C"

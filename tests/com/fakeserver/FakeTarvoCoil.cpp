@@ -7,7 +7,10 @@
 
 namespace {
 
-TFakeCoilState& State() { return TFakeCoilState::Instance(); }
+TFakeCoilState& State()
+{
+    return TFakeCoilState::Instance();
+}
 
 std::string Shortest(double v)
 {
@@ -51,7 +54,10 @@ TFakeTarvoCoil::TFakeTarvoCoil() : FCoilModel(State().ModelName())
     ++State().ObjectsCreated;
 }
 
-TFakeTarvoCoil::~TFakeTarvoCoil() { --State().LiveObjects; }
+TFakeTarvoCoil::~TFakeTarvoCoil()
+{
+    --State().LiveObjects;
+}
 
 HRESULT TFakeTarvoCoil::QueryInterface(REFIID riid, void** ppv)
 {
@@ -68,7 +74,10 @@ HRESULT TFakeTarvoCoil::QueryInterface(REFIID riid, void** ppv)
     return S_OK;
 }
 
-ULONG TFakeTarvoCoil::AddRef() { return ++FRefCount; }
+ULONG TFakeTarvoCoil::AddRef()
+{
+    return ++FRefCount;
+}
 
 ULONG TFakeTarvoCoil::Release()
 {
@@ -140,7 +149,10 @@ HRESULT TFakeTarvoCoil::GetText(const char* Method, const std::string& Text, BST
     return *Value ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT TFakeTarvoCoil::GetCoilModel(BSTR* Value) { return GetText("GetCoilModel", FCoilModel, Value); }
+HRESULT TFakeTarvoCoil::GetCoilModel(BSTR* Value)
+{
+    return GetText("GetCoilModel", FCoilModel, Value);
+}
 
 HRESULT TFakeTarvoCoil::SetCoilModel(BSTR Value)
 {
@@ -179,12 +191,18 @@ HRESULT TFakeTarvoCoil::SetInletWaterTemp(double Value)
 {
     return SetDouble("SetInletWaterTemp", FInletWaterTemp, Value);
 }
-HRESULT TFakeTarvoCoil::GetQt(double* Value) { return GetDouble("GetQt", FResults.Qt, Value); }
+HRESULT TFakeTarvoCoil::GetQt(double* Value)
+{
+    return GetDouble("GetQt", FResults.Qt, Value);
+}
 HRESULT TFakeTarvoCoil::GetAirPressureDrop(double* Value)
 {
     return GetDouble("GetAirPressureDrop", FResults.AirPressureDrop, Value);
 }
-HRESULT TFakeTarvoCoil::GetQs(double* Value) { return GetDouble("GetQs", FResults.Qs, Value); }
+HRESULT TFakeTarvoCoil::GetQs(double* Value)
+{
+    return GetDouble("GetQs", FResults.Qs, Value);
+}
 HRESULT TFakeTarvoCoil::GetWaterPressureDrop(double* Value)
 {
     return GetDouble("GetWaterPressureDrop", FResults.WaterPressureDrop, Value);
@@ -205,8 +223,14 @@ HRESULT TFakeTarvoCoil::SetWaterFlowRate(double Value)
 {
     return SetDouble("SetWaterFlowRate", FWaterFlowRate, Value);
 }
-HRESULT TFakeTarvoCoil::GetDBi(double* Value) { return GetDouble("GetDBi", FDBi, Value); }
-HRESULT TFakeTarvoCoil::SetDBi(double Value) { return SetDouble("SetDBi", FDBi, Value); }
+HRESULT TFakeTarvoCoil::GetDBi(double* Value)
+{
+    return GetDouble("GetDBi", FDBi, Value);
+}
+HRESULT TFakeTarvoCoil::SetDBi(double Value)
+{
+    return SetDouble("SetDBi", FDBi, Value);
+}
 HRESULT TFakeTarvoCoil::GetWetBulbOn(double* Value)
 {
     return GetDouble("GetWetBulbOn", FWetBulbOn, Value);
@@ -215,8 +239,14 @@ HRESULT TFakeTarvoCoil::SetWetBulbOn(double Value)
 {
     return SetDouble("SetWetBulbOn", FWetBulbOn, Value);
 }
-HRESULT TFakeTarvoCoil::GetDBo(double* Value) { return GetDouble("GetDBo", FResults.DBo, Value); }
-HRESULT TFakeTarvoCoil::GetWBo(double* Value) { return GetDouble("GetWBo", FResults.WBo, Value); }
+HRESULT TFakeTarvoCoil::GetDBo(double* Value)
+{
+    return GetDouble("GetDBo", FResults.DBo, Value);
+}
+HRESULT TFakeTarvoCoil::GetWBo(double* Value)
+{
+    return GetDouble("GetWBo", FResults.WBo, Value);
+}
 
 HRESULT TFakeTarvoCoil::GetCalcError(int32_t* Value)
 {
@@ -226,15 +256,24 @@ HRESULT TFakeTarvoCoil::GetCalcError(int32_t* Value)
     return S_OK;
 }
 
-HRESULT TFakeTarvoCoil::GetTwo(double* Value) { return GetDouble("GetTwo", FResults.Two, Value); }
-HRESULT TFakeTarvoCoil::GetQai(double* Value) { return GetDouble("GetQai", FResults.Qai, Value); }
+HRESULT TFakeTarvoCoil::GetTwo(double* Value)
+{
+    return GetDouble("GetTwo", FResults.Two, Value);
+}
+HRESULT TFakeTarvoCoil::GetQai(double* Value)
+{
+    return GetDouble("GetQai", FResults.Qai, Value);
+}
 
 HRESULT TFakeTarvoCoil::GetCalcErrorText(BSTR* Value)
 {
     return GetText("GetCalcErrorText", FResults.CalcError ? "Fake calculation error" : "", Value);
 }
 
-HRESULT TFakeTarvoCoil::GetMa(double* Value) { return GetDouble("GetMa", FResults.Ma, Value); }
+HRESULT TFakeTarvoCoil::GetMa(double* Value)
+{
+    return GetDouble("GetMa", FResults.Ma, Value);
+}
 
 HRESULT TFakeTarvoCoil::GetCoilModels(BSTR* Value)
 {
