@@ -10,7 +10,7 @@
 
 namespace {
 
-struct KeySpec {
+struct KeyRule {
     const char* Key;
     double CoilModel::*Field;
     double Min;
@@ -19,7 +19,7 @@ struct KeySpec {
     bool Required;
 };
 
-constexpr std::array<KeySpec, 15> Keys{{
+constexpr std::array<KeyRule, 15> Keys{{
     {"FaceArea", &CoilModel::FaceArea, 0, 100, true, true},
     {"AirUA", &CoilModel::AirUA, 0, 1e8, true, true},
     {"RefAirFlow", &CoilModel::RefAirFlow, 0, 1000, true, true},
@@ -62,7 +62,7 @@ std::optional<double> ParseNumber(std::string_view s)
     return v;
 }
 
-std::string FormatRange(const KeySpec& k)
+std::string FormatRange(const KeyRule& k)
 {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%s %g and at most %g", k.MinExclusive ? "above" : "at least",
@@ -103,7 +103,7 @@ public:
             FAltitude = *v;
             return {};
         }
-        for (const KeySpec& k : Keys) {
+        for (const KeyRule& k : Keys) {
             if (!SameName(Key, k.Key)) continue;
             const bool low = k.MinExclusive ? *v <= k.Min : *v < k.Min;
             if (low || *v > k.Max) return std::string(k.Key) + " must be " + FormatRange(k);
@@ -117,7 +117,7 @@ public:
     std::vector<std::string> Finish()
     {
         std::vector<std::string> why;
-        for (const KeySpec& k : Keys)
+        for (const KeyRule& k : Keys)
             if (k.Required && !HasKey(k.Key)) why.push_back("missing key " + std::string(k.Key));
         if (FAltitude && HasKey("Pressure"))
             why.push_back("give either Altitude or Pressure, not both");
