@@ -149,6 +149,41 @@ void AppendScientific(std::string& Out, double Value, int Precision)
     AppendExponent(Out, d.Count == 0 ? 0 : d.Exp - 1, true);
 }
 
+constexpr double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr uint64_t Pow10Int[] = {1,      10,      100,      1000,      10000,
+                                 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The common case of a sweep value without the digit string: when the scaled value is clearly
+// away from a half, rounding it directly gives the same digits as rounding the shortest
+// decimal digits would. Returns false, writing nothing, when that is not certain.
+bool AppendFixedQuick(std::string& Out, double Value, int Decimals)
+{
+    if (Decimals > 9) return false;
+    const double scaled = std::fabs(Value) * Pow10[Decimals];
+    if (!(scaled < 1e9)) return false;  // keeps the binary error below a millionth
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    // Below 1e9 the scaling and the binary value are both off by far less than this margin.
+    if (std::fabs(frac - 0.5) < 1e-6) return false;
+    const uint64_t n = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    const uint64_t intPart = n / Pow10Int[Decimals];
+    uint64_t fracPart = n % Pow10Int[Decimals];
+    char buf[48];
+    char* p = buf;
+    if (n != 0 && Value < 0) *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, intPart).ptr;
+    if (Decimals > 0) {
+        *p++ = '.';
+        for (int i = Decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fracPart % 10);
+            fracPart /= 10;
+        }
+        p += Decimals;
+    }
+    Out.append(buf, p);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The formatter.
 
@@ -337,18 +372,25 @@ void AppendFixed(std::string& Out, double Value, int Decimals)
 {
     if (AppendNonFinite(Out, Value)) return;
     if (Decimals < 0) Decimals = 0;
+    if (AppendFixedQuick(Out, Value, Decimals)) return;
     TDecimal d = ToDecimal(Value);
     RoundDigits(d, d.Exp + Decimals);
-    if (d.Count > 0 && d.Negative) Out += '-';
-    if (d.Exp <= 0 || d.Count == 0) {
-        Out += '0';
+    const bool zero = d.Count == 0;
+    const int intDigits = zero || d.Exp <= 0 ? 1 : d.Exp;
+    // The whole text is built in one piece: this runs for every value of every sweep point.
+    const size_t start = Out.size();
+    Out.resize(start + (!zero && d.Negative) + static_cast<size_t>(intDigits) +
+               (Decimals > 0 ? 1 + static_cast<size_t>(Decimals) : 0));
+    char* p = Out.data() + start;
+    if (!zero && d.Negative) *p++ = '-';
+    if (zero || d.Exp <= 0) {
+        *p++ = '0';
     } else {
-        for (int i = 0; i < d.Exp; ++i) Out += DigitAt(d, i);
+        for (int i = 0; i < d.Exp; ++i) *p++ = DigitAt(d, i);
     }
     if (Decimals == 0) return;
-    Out += '.';
-    const int start = d.Count == 0 ? 0 : d.Exp;
-    for (int i = 0; i < Decimals; ++i) Out += d.Count == 0 ? '0' : DigitAt(d, start + i);
+    *p++ = '.';
+    for (int i = 0; i < Decimals; ++i) *p++ = zero ? '0' : DigitAt(d, d.Exp + i);
 }
 
 void FormatTo(std::string& Out, std::string_view Fmt, std::initializer_list<TFormatArg> Args)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <random>
@@ -197,6 +198,34 @@ TEST(Formatter, FixedRoundingMatchesIntegerArithmeticOnTypedDecimals)
         const std::string fmt = "%0." + std::to_string(k - 1) + "f";
         ASSERT_EQ(Format(fmt, {v}), IntegerOracle(m, k)) << text;
     }
+}
+
+// Away from a tie the C library's rounding of the exact binary value is the same as rounding
+// the decimal digits; only near a tie may the two differ.
+TEST(Formatter, FixedMatchesTheCLibraryAwayFromTies)
+{
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> mag(-6.0, 12.0);
+    std::uniform_int_distribution<int> decimals(0, 12);
+    int compared = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const double v = std::pow(10.0, mag(rng)) * (i % 3 ? 1 : -1);
+        const int d = decimals(rng);
+        // The decimal digits and the binary value part some 16 digits in; keep the rounding
+        // position well in front of that, so the tie filter below covers the difference.
+        if (std::log10(std::fabs(v)) + d > 10) continue;
+        char exact[512], c[512];
+        std::snprintf(exact, sizeof exact, "%.*f", d + 12, v);
+        const std::string tail = std::string(exact).substr(std::strlen(exact) - 12);
+        if (tail.rfind("49999", 0) == 0 || tail.rfind("50000", 0) == 0) continue;
+        std::snprintf(c, sizeof c, "%.*f", d, v);
+        std::string expected = c;
+        if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-')
+            expected.erase(0, 1);  // no "-0.00"
+        ASSERT_EQ(Format("%0." + std::to_string(d) + "f", {v}), expected) << exact;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20000);  // the tie filter must not have emptied the comparison
 }
 
 TEST(Formatter, SeventeenSignificantDigitsReadBackExactly)
