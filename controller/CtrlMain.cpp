@@ -248,7 +248,7 @@ void TControlForm::LoopBtnClick()
     SetRunning(true);
     try {
         const TSweepOutcome outcome =
-            RunSweep(*coil, LoopVariables, CheckedLoops(), Steps, path, *this);
+            RunSweep(*coil.Get(), LoopVariables, CheckedLoops(), Steps, path, *this);
         SetRunning(false);
         if (outcome.CalcError) CalcErrorFlag = 1;
         if (outcome.Stopped)
