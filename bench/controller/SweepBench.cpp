@@ -10,6 +10,7 @@
 #include "ProgramPath.h"
 #include "SweepEngine.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-class TQuietObserver : public ISweepObserver {
+class TQuietObserver final : public ISweepObserver {
 public:
     void ModelNameRead(const std::string&) override {}
     void SweepStarting(int32_t) override {}

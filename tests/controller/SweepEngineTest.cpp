@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TRecordingObserver : public ISweepObserver {
+class TRecordingObserver final : public ISweepObserver {
 public:
     std::string ModelName;
     int32_t Points = -1;
