@@ -2,6 +2,7 @@
 // either type, truth values are texts "1"/"0", opening creates the key but reading never creates
 // a section, and a number where a text is asked for is a type error.
 #include "Registry.h"
+#include "RegistryHelper.h"
 #include "StoreFolder.h"
 
 #include <gmock/gmock.h>
@@ -79,7 +80,7 @@ TEST(RegIniFile, WriteIntegerKeepsTheTypeTheValueAlreadyHas)
         reg.DeleteValue(kSection, "Width");
         if (c.Before) reg.WriteValue(kSection, "Width", *c.Before);
         TRegIniFile(TRootKey::HKEY_CURRENT_USER, kKey).WriteInteger("Form", "Width", c.Written);
-        EXPECT_EQ(StoreFolder::RunHelper({"get", QString::fromStdString(kSection), "Width"}),
+        EXPECT_EQ(RunHelper({"get", QString::fromStdString(kSection), "Width"}),
                   std::holds_alternative<std::string>(c.After)
                       ? "string " + std::get<std::string>(c.After)
                       : "dword " + std::to_string(std::get<uint32_t>(c.After)));
@@ -147,8 +148,7 @@ TEST(RegIniFile, OpeningCreatesTheKeyButReadingNeverCreatesASection)
 
     TRegIniFile ini(TRootKey::HKEY_CURRENT_USER, kKey);
     EXPECT_TRUE(reg.KeyExists(kKey));
-    EXPECT_EQ(StoreFolder::RunHelper({"get", QString::fromStdString(kKey), "x"}),
-              std::string("missing"));
+    EXPECT_EQ(RunHelper({"get", QString::fromStdString(kKey), "x"}), std::string("missing"));
     EXPECT_EQ(ini.ReadInteger("Form", "Left", 5), 5);
     EXPECT_EQ(ini.ReadString("Form", "Name", "n"), "n");
     EXPECT_FALSE(ini.ReadBool("Form", "Visible", false));

@@ -2,6 +2,7 @@
 // lose nothing, the machine-wide store refuses writes, and a store that cannot be written says
 // where and why.
 #include "Registry.h"
+#include "RegistryHelper.h"
 #include "StoreFolder.h"
 
 #include <QDir>
@@ -39,10 +40,10 @@ TEST(RegistryStore, ValuesWrittenHereAreReadByAnotherProcessWithTheirType)
     for (const auto& c : kTyped) reg.WriteValue("Software\\Halvren\\App\\Form", c.Name, c.Value);
     for (const auto& c : kTyped) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(StoreFolder::RunHelper({"get", "software\\halvren\\app\\form", c.Name}),
+        EXPECT_EQ(RunHelper({"get", "software\\halvren\\app\\form", c.Name}),
                   std::string(c.HelperText));
     }
-    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Nothing"}),
+    EXPECT_EQ(RunHelper({"get", "Software\\Halvren\\App\\Form", "Nothing"}),
               std::string("missing"));
 }
 
@@ -53,9 +54,8 @@ TEST(RegistryStore, ValuesWrittenByAnotherProcessAreReadHereWithTheirType)
         const bool isText = std::holds_alternative<std::string>(c.Value);
         const std::string text =
             isText ? std::get<std::string>(c.Value) : std::to_string(std::get<uint32_t>(c.Value));
-        ASSERT_TRUE(
-            StoreFolder::RunHelper({"set", "Software\\Halvren\\App", c.Name,
-                                    isText ? "string" : "dword", QString::fromStdString(text)}));
+        ASSERT_TRUE(RunHelper({"set", "Software\\Halvren\\App", c.Name, isText ? "string" : "dword",
+                               QString::fromStdString(text)}));
     }
     const TRegistry reg;
     for (const auto& c : kTyped) {
@@ -192,11 +192,9 @@ TEST(RegistryStore, AHandEditedFileKeepsItsUnreadableLinesThroughWrites)
     reg.WriteValue("Software\\Halvren\\Other", "A", std::string("b"));
     const std::string after = StoreFolder::ReadText(store.UserFile());
     EXPECT_NE(after.find("\n" + broken + "\n"), std::string::npos) << after;
-    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Left"}),
-              std::string("dword 10"));
-    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Top"}),
-              std::string("string 20"));
-    EXPECT_EQ(StoreFolder::RunHelper({"get", "Software\\Halvren\\App\\Form", "Width"}),
+    EXPECT_EQ(RunHelper({"get", "Software\\Halvren\\App\\Form", "Left"}), std::string("dword 10"));
+    EXPECT_EQ(RunHelper({"get", "Software\\Halvren\\App\\Form", "Top"}), std::string("string 20"));
+    EXPECT_EQ(RunHelper({"get", "Software\\Halvren\\App\\Form", "Width"}),
               std::string("dword 300"));
 }
 

@@ -6,21 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStringList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 class StoreFolder {
 public:
     StoreFolder() : Dir(QStringLiteral(TEST_TMP_BASE "/store-XXXXXX"))
     {
-        EXPECT_TRUE(Dir.isValid());
+        if (!Dir.isValid()) throw std::runtime_error("no temporary folder for the store");
         Save("XDG_CONFIG_HOME", OldHome);
         Save("XDG_CONFIG_DIRS", OldDirs);
         SetUserFolder(Path("user"));
@@ -45,33 +42,21 @@ public:
     std::string UserFile() const { return Path("user/Halvren/registry.conf"); }
     std::string MachineFile() const { return Path("machine/Halvren/registry.conf"); }
 
+    // Writes a store file by hand, as a user or an installer would.
     static void WriteText(const std::string& File, const std::string& Text)
     {
         QDir().mkpath(QFileInfo(QString::fromStdString(File)).absolutePath());
         QFile f(QString::fromStdString(File));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(Text.data(), static_cast<qint64>(Text.size()));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            f.write(Text.data(), static_cast<qint64>(Text.size())) !=
+                static_cast<qint64>(Text.size()))
+            throw std::runtime_error("cannot write " + File);
     }
     static std::string ReadText(const std::string& File)
     {
         QFile f(QString::fromStdString(File));
         if (!f.open(QIODevice::ReadOnly)) return {};
         return f.readAll().toStdString();
-    }
-
-    // Runs the helper program on this store; returns its standard output, or nothing when it
-    // failed (its error output then goes to the test log).
-    static std::optional<std::string> RunHelper(const QStringList& Args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(REGISTRY_HELPER), Args);
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit ||
-            p.exitCode() != 0) {
-            ADD_FAILURE() << "helper " << Args.join(' ').toStdString() << ": "
-                          << p.readAllStandardError().toStdString();
-            return std::nullopt;
-        }
-        return p.readAllStandardOutput().toStdString();
     }
 
 private:
