@@ -47,19 +47,24 @@ std::string ShowUnguarded(const TFmtSettings& S, const TFmtValue& V, const std::
 {
     const std::string& fmt = S.FormatStr;
     switch (ValueFormatKind(fmt)) {
-    case TFormatKind::String: return Format(fmt, {ValueAsText(V)});
-    case TFormatKind::Fraction: {
-        double a = 0, b = 0;
-        ParseFraction(ValueAsText(V), a, b);
-        return Format(fmt, {ToShown(S, a), ToShown(S, b)});
-    }
-    default: break;
+        case TFormatKind::String:
+            return Format(fmt, {ValueAsText(V)});
+        case TFormatKind::Fraction: {
+            double a = 0, b = 0;
+            ParseFraction(ValueAsText(V), a, b);
+            return Format(fmt, {ToShown(S, a), ToShown(S, b)});
+        }
+        default:
+            break;
     }
     const double x = ToShown(S, ValueAsReal(V));
     switch (ValueFormatKind(fmt)) {
-    case TFormatKind::Integer: return Format(fmt, {RoundHalfEven(x)});
-    case TFormatKind::Float: return FormatByType(S, x);
-    default: return Current;
+        case TFormatKind::Integer:
+            return Format(fmt, {RoundHalfEven(x)});
+        case TFormatKind::Float:
+            return FormatByType(S, x);
+        default:
+            return Current;
     }
 }
 
@@ -86,12 +91,15 @@ bool IsCharAllowedFor(const std::string& Fmt, char32_t C)
 {
     const bool digit = C >= U'0' && C <= U'9';
     switch (KeyFormatKind(Fmt)) {
-    case TFormatKind::Fraction: return digit || C == U'-' || C == U'.' || C == U'/';
-    case TFormatKind::Integer: return digit || C == U'-';
-    case TFormatKind::Float:
-        return digit || C == U'-' || C == U'.' ||
-               ((C == U'e' || C == U'E') && IsGeneralFormat(Fmt));
-    default: return true;
+        case TFormatKind::Fraction:
+            return digit || C == U'-' || C == U'.' || C == U'/';
+        case TFormatKind::Integer:
+            return digit || C == U'-';
+        case TFormatKind::Float:
+            return digit || C == U'-' || C == U'.' ||
+                   ((C == U'e' || C == U'E') && IsGeneralFormat(Fmt));
+        default:
+            return true;
     }
 }
 
@@ -109,15 +117,18 @@ TFmtValue ReadValue(const TFmtSettings& S, const std::string& Text)
     const std::string& fmt = S.FormatStr;
     try {
         switch (ValueFormatKind(fmt)) {
-        case TFormatKind::String: return Format(fmt, {Text});
-        case TFormatKind::Fraction: {
-            double a = 0, b = 0;
-            if (ParseFraction(Text, a, b)) return Format(fmt, {ToStored(S, a), ToStored(S, b)});
-            return Format("%0.4g", {ToStored(S, a)});
-        }
-        case TFormatKind::Integer:
-            return static_cast<int64_t>(RoundTo32(ToStored(S, StrToFloat(NormaliseNumberText(Text)))));
-        default: return ToStored(S, StrToFloat(NormaliseNumberText(Text)));
+            case TFormatKind::String:
+                return Format(fmt, {Text});
+            case TFormatKind::Fraction: {
+                double a = 0, b = 0;
+                if (ParseFraction(Text, a, b)) return Format(fmt, {ToStored(S, a), ToStored(S, b)});
+                return Format("%0.4g", {ToStored(S, a)});
+            }
+            case TFormatKind::Integer:
+                return static_cast<int64_t>(
+                    RoundTo32(ToStored(S, StrToFloat(NormaliseNumberText(Text)))));
+            default:
+                return ToStored(S, StrToFloat(NormaliseNumberText(Text)));
         }
     } catch (const std::exception&) {
         return Text;
@@ -127,12 +138,15 @@ TFmtValue ReadValue(const TFmtSettings& S, const std::string& Text)
 std::string FormatByType(const TFmtSettings& S, double X)
 {
     switch (S.FormatType) {
-    case ft_Auto: return Format(SigDigsFormat(S.SigDigs, 12, X), {X});
-    case ft_AutoOverride:
-        // Signed on purpose: every negative value takes significant digits.
-        if (std::pow(10.0, 2 - S.Decimals) > X) return Format(SigDigsFormat(S.SigDigs, 12, X), {X});
-        return Format(S.FormatStr, {X});
-    default: return Format(S.FormatStr, {X});
+        case ft_Auto:
+            return Format(SigDigsFormat(S.SigDigs, 12, X), {X});
+        case ft_AutoOverride:
+            // Signed on purpose: every negative value takes significant digits.
+            if (std::pow(10.0, 2 - S.Decimals) > X)
+                return Format(SigDigsFormat(S.SigDigs, 12, X), {X});
+            return Format(S.FormatStr, {X});
+        default:
+            return Format(S.FormatStr, {X});
     }
 }
 
@@ -175,7 +189,8 @@ TValidation ValidateFmtText(const TFmtSettings& S, const std::string& Text)
         }
         double x = StrToFloat(n);
         if (!CheckRange(S, x)) result.InRange = false;
-        result.NewText = kind == TFormatKind::Integer ? Format(fmt, {RoundTo32(x)}) : FormatByType(S, x);
+        result.NewText =
+            kind == TFormatKind::Integer ? Format(fmt, {RoundTo32(x)}) : FormatByType(S, x);
     } catch (const std::exception&) {
     }
     return result;

@@ -121,8 +121,23 @@ bool ParseFraction(const std::string& S, double& A, double& B)
     return true;
 }
 
-bool IsStringFormat(const std::string& Fmt) { return Holds(Fmt, "sS"); }
-bool IsIntegerFormat(const std::string& Fmt) { return Holds(Fmt, "dD"); }
-bool IsGeneralFormat(const std::string& Fmt) { return Holds(Fmt, "gG"); }
-bool IsFloatFormat(const std::string& Fmt) { return Holds(Fmt, "fF") || IsGeneralFormat(Fmt); }
-bool IsFractionFormat(const std::string& Fmt) { return Holds(Fmt, "/"); }
+bool IsStringFormat(const std::string& Fmt)
+{
+    return Holds(Fmt, "sS");
+}
+bool IsIntegerFormat(const std::string& Fmt)
+{
+    return Holds(Fmt, "dD");
+}
+bool IsGeneralFormat(const std::string& Fmt)
+{
+    return Holds(Fmt, "gG");
+}
+bool IsFloatFormat(const std::string& Fmt)
+{
+    return Holds(Fmt, "fF") || IsGeneralFormat(Fmt);
+}
+bool IsFractionFormat(const std::string& Fmt)
+{
+    return Holds(Fmt, "/");
+}

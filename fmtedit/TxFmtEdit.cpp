@@ -14,25 +14,29 @@ namespace {
 TFmtValue FromVariant(const QVariant& V)
 {
     switch (V.typeId()) {
-    case QMetaType::QString: return V.toString().toStdString();
-    case QMetaType::Double:
-    case QMetaType::Float: return V.toDouble();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return static_cast<int64_t>(V.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const qulonglong u = V.toULongLong();
-        if (u > static_cast<qulonglong>(std::numeric_limits<int64_t>::max()))
-            return static_cast<double>(u);
-        return static_cast<int64_t>(u);
-    }
-    default: break;
+        case QMetaType::QString:
+            return V.toString().toStdString();
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return V.toDouble();
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return static_cast<int64_t>(V.toLongLong());
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const qulonglong u = V.toULongLong();
+            if (u > static_cast<qulonglong>(std::numeric_limits<int64_t>::max()))
+                return static_cast<double>(u);
+            return static_cast<int64_t>(u);
+        }
+        default:
+            break;
     }
     if (!V.isValid() || V.isNull()) return std::monostate();
     return V.toString().toStdString();
@@ -55,14 +59,18 @@ TxCustomEdit::TxCustomEdit(QWidget* Parent) : QLineEdit(Parent)
     SetText("0.0");
 }
 
-TxCustomEdit::~TxCustomEdit() { SetUnitsLabel(nullptr); }
+TxCustomEdit::~TxCustomEdit()
+{
+    SetUnitsLabel(nullptr);
+}
 
 void TxCustomEdit::Assign(const QObject* Source)
 {
     const auto* src = qobject_cast<const TxCustomEdit*>(Source);
     if (!src) {
         const char* from = Source ? Source->metaObject()->className() : "nil";
-        throw EConvertError(Format("Cannot assign a %s to a %s", {from, metaObject()->className()}));
+        throw EConvertError(
+            Format("Cannot assign a %s to a %s", {from, metaObject()->className()}));
     }
     const TFmtSettings keep = FSettings;
     FSettings = src->FSettings;
@@ -114,7 +122,10 @@ void TxCustomEdit::SetUnitsBase(int32_t Value)
     UpdateUnits();
 }
 
-QLabel* TxCustomEdit::UnitsLabel() const { return FUnitsLabel.data(); }
+QLabel* TxCustomEdit::UnitsLabel() const
+{
+    return FUnitsLabel.data();
+}
 
 void TxCustomEdit::SetUnitsLabel(QLabel* Label)
 {
@@ -145,7 +156,8 @@ void TxCustomEdit::UpdateUnits()
         if (IsStringFormat(fmt)) return;
         FSettings.Decimals = DecimalsInFormat(fmt);
         if (FUnitsLabel)
-            FUnitsLabel->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+            FUnitsLabel->setText(
+                QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
         if (fraction) {
             if (!IsFractionFormat(fmt)) fmt = fmt + "/" + fmt;
             SetValue(fractionText);
@@ -179,7 +191,10 @@ bool TxCustomEdit::ValidateText(const QString& S)
     return v.InRange;
 }
 
-void TxCustomEdit::SignalInvalid() { MessageBeep(); }
+void TxCustomEdit::SignalInvalid()
+{
+    MessageBeep();
+}
 
 void TxCustomEdit::CommitText()
 {

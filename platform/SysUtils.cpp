@@ -97,7 +97,10 @@ void AppendExponent(std::string& Out, int Exp, bool PlusSign)
 }
 
 // Precision of %g and %e: none, 0 or above 18 counts as 15.
-int RealPrecision(int Precision) { return Precision <= 0 || Precision > 18 ? 15 : Precision; }
+int RealPrecision(int Precision)
+{
+    return Precision <= 0 || Precision > 18 ? 15 : Precision;
+}
 
 void AppendGeneral(std::string& Out, double Value, int Precision)
 {
@@ -226,7 +229,7 @@ bool IntegerArg(const TFormatArg& Arg, int64_t& Signed, uint64_t& Unsigned)
     if (const auto* s = std::get_if<int64_t>(&Arg.Value)) {
         Signed = *s;
         Unsigned = *s < 0 && *s >= INT32_MIN ? static_cast<uint32_t>(static_cast<int32_t>(*s))
-                                              : static_cast<uint64_t>(*s);
+                                             : static_cast<uint64_t>(*s);
         return true;
     }
     if (const auto* u = std::get_if<uint64_t>(&Arg.Value)) {
@@ -237,8 +240,7 @@ bool IntegerArg(const TFormatArg& Arg, int64_t& Signed, uint64_t& Unsigned)
     return false;
 }
 
-void AppendInteger(std::string& Out, const TFormatArg& Arg, const TSpec& Spec,
-                   std::string_view Fmt)
+void AppendInteger(std::string& Out, const TFormatArg& Arg, const TSpec& Spec, std::string_view Fmt)
 {
     int64_t s = 0;
     uint64_t u = 0;
@@ -272,9 +274,15 @@ void AppendReal(std::string& Out, const TFormatArg& Arg, const TSpec& Spec, std:
     if (!v) ThrowBadFormat(Fmt);
     std::string body;
     switch (Spec.Kind) {
-    case 'f': AppendFixed(body, *v, Spec.Precision < 0 ? 2 : Spec.Precision); break;
-    case 'g': AppendGeneral(body, *v, Spec.Precision); break;
-    default: AppendScientific(body, *v, Spec.Precision); break;
+        case 'f':
+            AppendFixed(body, *v, Spec.Precision < 0 ? 2 : Spec.Precision);
+            break;
+        case 'g':
+            AppendGeneral(body, *v, Spec.Precision);
+            break;
+        default:
+            AppendScientific(body, *v, Spec.Precision);
+            break;
     }
     AppendPadded(Out, body, Spec);
 }
@@ -328,7 +336,10 @@ TSpec ReadSpec(std::string_view Fmt, size_t& i)
 // ---------------------------------------------------------------------------------------------
 // Conversions from text.
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsDigit(char C)
+{
+    return C >= '0' && C <= '9';
+}
 
 // Checks "[+-]digits[.digits][(E|e)[+-]digits]" with digits on at least one side of ".".
 // Gives the decimal position of the leading significant digit, to tell overflow from underflow.
@@ -413,11 +424,17 @@ void FormatTo(std::string& Out, std::string_view Fmt, std::initializer_list<TFor
         const TSpec spec = ReadSpec(Fmt, i);
         if (arg == Args.end()) ThrowBadFormat(Fmt);
         switch (spec.Kind) {
-        case 'd':
-        case 'u':
-        case 'x': AppendInteger(Out, *arg, spec, Fmt); break;
-        case 's': AppendText(Out, *arg, spec, Fmt); break;
-        default: AppendReal(Out, *arg, spec, Fmt); break;
+            case 'd':
+            case 'u':
+            case 'x':
+                AppendInteger(Out, *arg, spec, Fmt);
+                break;
+            case 's':
+                AppendText(Out, *arg, spec, Fmt);
+                break;
+            default:
+                AppendReal(Out, *arg, spec, Fmt);
+                break;
         }
         ++arg;
     }
@@ -491,14 +508,16 @@ int64_t RoundHalfEven(double Value)
     double whole = std::floor(Value);
     const double frac = Value - whole;  // exact for doubles
     if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    if (whole >= limit) throw EConvertError(Format("%g cannot be rounded to a 64-bit integer", {Value}));
+    if (whole >= limit)
+        throw EConvertError(Format("%g cannot be rounded to a 64-bit integer", {Value}));
     return static_cast<int64_t>(whole);
 }
 
 std::string ExtractFilePath(std::string_view FileName)
 {
     const size_t slash = FileName.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(FileName.substr(0, slash + 1));
+    return slash == std::string_view::npos ? std::string()
+                                           : std::string(FileName.substr(0, slash + 1));
 }
 
 std::string ExtractFileName(std::string_view FileName)
@@ -512,7 +531,8 @@ std::string ChangeFileExt(std::string_view FileName, std::string_view Ext)
     const size_t slash = FileName.rfind('/');
     const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const size_t dot = FileName.rfind('.');
-    const size_t stemEnd = dot != std::string_view::npos && dot >= nameStart ? dot : FileName.size();
+    const size_t stemEnd =
+        dot != std::string_view::npos && dot >= nameStart ? dot : FileName.size();
     std::string out(FileName.substr(0, stemEnd));
     out += Ext;
     return out;

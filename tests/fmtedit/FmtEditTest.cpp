@@ -130,15 +130,24 @@ private slots:
         QTest::addColumn<bool>("beeped");
         QTest::addColumn<bool>("keepsFocus");
         QTest::addColumn<double>("value");
-        QTest::newRow("above the range") << 0.01 << 100.0 << "150" << "100.0" << true << true << 100.0;
-        QTest::newRow("within 0.5 %") << 0.01 << 100.0 << "100.4" << "100.4" << false << false << 100.4;
-        QTest::newRow("below shows the bound") << 0.01 << 100.0 << "0.001" << "0.0" << true << true << 0.0;
-        QTest::newRow("comma refused") << 0.01 << 100.0 << "2,5" << "25.0" << true << false << 25.0;
-        QTest::newRow("zero bound, no tolerance") << 0.0 << 10.0 << "-0.01" << "0.0" << true << true << 0.0;
-        QTest::newRow("upper tolerance") << 0.0 << 10.0 << "10.04" << "10.0" << false << false << 10.0;
-        QTest::newRow("beyond upper tolerance") << 0.0 << 10.0 << "10.1" << "10.0" << true << true << 10.0;
-        QTest::newRow("no range") << 0.0 << 0.0 << "-123456" << "-123456.0" << false << false << -123456.0;
-        QTest::newRow("bounds too close") << 5.0 << 5.000001 << "1" << "1.0" << false << false << 1.0;
+        QTest::newRow("above the range") << 0.01 << 100.0 << "150"
+                                         << "100.0" << true << true << 100.0;
+        QTest::newRow("within 0.5 %") << 0.01 << 100.0 << "100.4"
+                                      << "100.4" << false << false << 100.4;
+        QTest::newRow("below shows the bound") << 0.01 << 100.0 << "0.001"
+                                               << "0.0" << true << true << 0.0;
+        QTest::newRow("comma refused") << 0.01 << 100.0 << "2,5"
+                                       << "25.0" << true << false << 25.0;
+        QTest::newRow("zero bound, no tolerance") << 0.0 << 10.0 << "-0.01"
+                                                  << "0.0" << true << true << 0.0;
+        QTest::newRow("upper tolerance") << 0.0 << 10.0 << "10.04"
+                                         << "10.0" << false << false << 10.0;
+        QTest::newRow("beyond upper tolerance") << 0.0 << 10.0 << "10.1"
+                                                << "10.0" << true << true << 10.0;
+        QTest::newRow("no range") << 0.0 << 0.0 << "-123456"
+                                  << "-123456.0" << false << false << -123456.0;
+        QTest::newRow("bounds too close") << 5.0 << 5.000001 << "1"
+                                          << "1.0" << false << false << 1.0;
     }
     void leavingChecksTheRange()
     {
@@ -204,15 +213,33 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("general takes e and E") << "%0.3g" << "1e3E" << "1e3E" << 0;
-        QTest::newRow("fixed refuses e and E") << "%0.3f" << "1e3E" << "13" << 2;
-        QTest::newRow("integer refuses the point") << "%d" << "1.5" << "15" << 1;
-        QTest::newRow("integer refuses the bar") << "%d" << "1/2" << "12" << 1;
-        QTest::newRow("fraction takes the bar") << "%0.1f/%0.1f" << "-3/4.5" << "-3/4.5" << 0;
-        QTest::newRow("fraction refuses letters") << "%0.1f/%0.1f" << "3a/e4 " << "3/4" << 3;
-        QTest::newRow("string takes anything") << "%s" << "a,b e/" << "a,b e/" << 0;
-        QTest::newRow("other takes anything") << "%0.2e" << "x,1" << "x,1" << 0;
-        QTest::newRow("plus is no float key") << "%0.1f" << "+1" << "1" << 1;
+        QTest::newRow("general takes e and E") << "%0.3g"
+                                               << "1e3E"
+                                               << "1e3E" << 0;
+        QTest::newRow("fixed refuses e and E") << "%0.3f"
+                                               << "1e3E"
+                                               << "13" << 2;
+        QTest::newRow("integer refuses the point") << "%d"
+                                                   << "1.5"
+                                                   << "15" << 1;
+        QTest::newRow("integer refuses the bar") << "%d"
+                                                 << "1/2"
+                                                 << "12" << 1;
+        QTest::newRow("fraction takes the bar") << "%0.1f/%0.1f"
+                                                << "-3/4.5"
+                                                << "-3/4.5" << 0;
+        QTest::newRow("fraction refuses letters") << "%0.1f/%0.1f"
+                                                  << "3a/e4 "
+                                                  << "3/4" << 3;
+        QTest::newRow("string takes anything") << "%s"
+                                               << "a,b e/"
+                                               << "a,b e/" << 0;
+        QTest::newRow("other takes anything") << "%0.2e"
+                                              << "x,1"
+                                              << "x,1" << 0;
+        QTest::newRow("plus is no float key") << "%0.1f"
+                                              << "+1"
+                                              << "1" << 1;
     }
     void keyFilterFollowsTheFormat()
     {
@@ -285,9 +312,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("value");
-        QTest::newRow("a fraction") << "3/4" << "3.0/4.0" << "3.0/4.0";
-        QTest::newRow("one number") << "3" << "3.0" << "3";
-        QTest::newRow("negative parts") << "-1.25/-2" << "-1.3/-2.0" << "-1.3/-2.0";
+        QTest::newRow("a fraction") << "3/4"
+                                    << "3.0/4.0"
+                                    << "3.0/4.0";
+        QTest::newRow("one number") << "3"
+                                    << "3.0"
+                                    << "3";
+        QTest::newRow("negative parts") << "-1.25/-2"
+                                        << "-1.3/-2.0"
+                                        << "-1.3/-2.0";
     }
     void fractionBoxFormatsBothParts()
     {
@@ -343,11 +376,16 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("caret");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("digit over two") << 2 << 2 << "9" << "1295" << 3 << 0;
-        QTest::newRow("refused letter still removes two") << 2 << 2 << "x" << "125" << 2 << 1;
-        QTest::newRow("digit over one") << 2 << 1 << "9" << "12945" << 3 << 0;
-        QTest::newRow("refused letter keeps one") << 2 << 1 << "x" << "12345" << -1 << 1;
-        QTest::newRow("no selection") << 5 << 0 << "6" << "123456" << 6 << 0;
+        QTest::newRow("digit over two") << 2 << 2 << "9"
+                                        << "1295" << 3 << 0;
+        QTest::newRow("refused letter still removes two") << 2 << 2 << "x"
+                                                          << "125" << 2 << 1;
+        QTest::newRow("digit over one") << 2 << 1 << "9"
+                                        << "12945" << 3 << 0;
+        QTest::newRow("refused letter keeps one") << 2 << 1 << "x"
+                                                  << "12345" << -1 << 1;
+        QTest::newRow("no selection") << 5 << 0 << "6"
+                                      << "123456" << 6 << 0;
     }
     void typingOverASelection()
     {
@@ -599,8 +637,13 @@ private slots:
         QTest::addColumn<QString>("fahrenheit");
         QTest::addColumn<QString>("kelvin");
         QTest::addColumn<QString>("formatAfter");
-        QTest::newRow("unit formats") << ft_Fixed << "%0.1f" << "212.0" << "373.15" << "%0.2f";
-        QTest::newRow("manual keeps the format") << ft_Manual << "%0.3f" << "212.000" << "373.150"
+        QTest::newRow("unit formats") << ft_Fixed << "%0.1f"
+                                      << "212.0"
+                                      << "373.15"
+                                      << "%0.2f";
+        QTest::newRow("manual keeps the format") << ft_Manual << "%0.3f"
+                                                 << "212.000"
+                                                 << "373.150"
                                                  << "%0.3f";
     }
     void shownUnitsConvertTheStoredValue()

@@ -19,10 +19,21 @@ struct TFloatText {
 TEST(StrToFloat, ReadsSignedDecimalsWithOptionalExponent)
 {
     const TFloatText cases[] = {
-        {"0", 0.0},          {"2.5", 2.5},         {"-2.5", -2.5},        {"+2.5", 2.5},
-        {".5", 0.5},         {"5.", 5.0},          {"-.5", -0.5},         {"1E3", 1000.0},
-        {"1e3", 1000.0},     {"1.5E-3", 0.0015},   {"1.5e+3", 1500.0},    {"007", 7.0},
-        {"1E-999", 0.0},     {"-1E-400", -0.0},    {"1.7976931348623157E308", 1.7976931348623157e308},
+        {"0", 0.0},
+        {"2.5", 2.5},
+        {"-2.5", -2.5},
+        {"+2.5", 2.5},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"-.5", -0.5},
+        {"1E3", 1000.0},
+        {"1e3", 1000.0},
+        {"1.5E-3", 0.0015},
+        {"1.5e+3", 1500.0},
+        {"007", 7.0},
+        {"1E-999", 0.0},
+        {"-1E-400", -0.0},
+        {"1.7976931348623157E308", 1.7976931348623157e308},
         {"4.9E-324", 4.9e-324},
         // more digits than a double holds still read to the nearest double
         {"0.1000000000000000055511151231257827", 0.1},
@@ -39,9 +50,9 @@ TEST(StrToFloat, ReadsSignedDecimalsWithOptionalExponent)
 
 TEST(StrToFloat, RefusesEverythingElse)
 {
-    const char* cases[] = {"",     "abc",  " 1",   "1 ",    "2,5",  ".",     "-",     "+",
-                           "E5",   "1E",   "1E+",  "1E-",   "1.2.3", "--1",  "1e5.5", "0x10",
-                           "inf",  "nan",  "INF",  "1E999", "-1E400", "1,000", "1_0",  "\t1"};
+    const char* cases[] = {"",    "abc", " 1",  "1 ",    "2,5",    ".",     "-",     "+",
+                           "E5",  "1E",  "1E+", "1E-",   "1.2.3",  "--1",   "1e5.5", "0x10",
+                           "inf", "nan", "INF", "1E999", "-1E400", "1,000", "1_0",   "\t1"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         double v = 42;
@@ -60,8 +71,12 @@ struct TIntText {
 
 TEST(StrToInt, ReadsSignedIntegersWithin32Bits)
 {
-    const TIntText cases[] = {{"0", 0},           {"42", 42},           {"-42", -42},
-                              {"+7", 7},          {"0007", 7},          {"2147483647", INT32_MAX},
+    const TIntText cases[] = {{"0", 0},
+                              {"42", 42},
+                              {"-42", -42},
+                              {"+7", 7},
+                              {"0007", 7},
+                              {"2147483647", INT32_MAX},
                               {"-2147483648", INT32_MIN}};
     for (const TIntText& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -71,9 +86,19 @@ TEST(StrToInt, ReadsSignedIntegersWithin32Bits)
 
 TEST(StrToInt, RefusesEverythingElse)
 {
-    const char* cases[] = {"",           "x",           "-",  "+",   "1.0", "1E3", " 1",
-                           "1 ",         "2147483648",  "-2147483649", "99999999999999999999",
-                           "--1",        "0x1F"};
+    const char* cases[] = {"",
+                           "x",
+                           "-",
+                           "+",
+                           "1.0",
+                           "1E3",
+                           " 1",
+                           "1 ",
+                           "2147483648",
+                           "-2147483649",
+                           "99999999999999999999",
+                           "--1",
+                           "0x1F"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         int32_t v = 42;
@@ -93,10 +118,21 @@ struct TRounding {
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
 {
     const TRounding cases[] = {
-        {2.5, 2},   {3.5, 4},    {-2.5, -2}, {-3.5, -4}, {0.5, 0},   {-0.5, 0},  {1.5, 2},
-        {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {7.0, 7}, {0.0, 0},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {-0.5, 0},
+        {1.5, 2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-2.5001, -3},
+        {7.0, 7},
+        {0.0, 0},
         // beyond 2^53 every double is whole
-        {9007199254740993.0, 9007199254740992}, {-9223372036854775808.0, INT64_MIN},
+        {9007199254740993.0, 9007199254740992},
+        {-9223372036854775808.0, INT64_MIN},
         {9223372036854774784.0, 9223372036854774784},
     };
     for (const TRounding& c : cases) {

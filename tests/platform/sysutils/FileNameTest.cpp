@@ -14,7 +14,8 @@ struct TFileNameCase {
 TEST(FileNames, SplitAndChangeExtensionOnTheNamePart)
 {
     const TFileNameCase cases[] = {
-        {"/opt/tarvo/bin/Results.txt", "/opt/tarvo/bin/", "Results.txt", "/opt/tarvo/bin/Results.csv"},
+        {"/opt/tarvo/bin/Results.txt", "/opt/tarvo/bin/", "Results.txt",
+         "/opt/tarvo/bin/Results.csv"},
         {"dir.d/Results", "dir.d/", "Results", "dir.d/Results.csv"},
         {"Results.txt", "", "Results.txt", "Results.csv"},
         {"Results", "", "Results", "Results.csv"},

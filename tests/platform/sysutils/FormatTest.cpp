@@ -85,8 +85,7 @@ const TFormatCase FormatCases[] = {
     // integers
     {"decimal", "%d", 42, "42"},
     {"decimal negative", "%d", -42, "-42"},
-    {"decimal 64-bit minimum", "%d", std::numeric_limits<long long>::min(),
-     "-9223372036854775808"},
+    {"decimal 64-bit minimum", "%d", std::numeric_limits<long long>::min(), "-9223372036854775808"},
     {"decimal with precision pads zeros", "%.3d", -5, "-005"},
     {"decimal with width", "%5d|", 42, "   42|"},
     {"decimal left aligned", "%-5d|", 42, "42   |"},
@@ -103,7 +102,11 @@ const TFormatCase FormatCases[] = {
     {"text with width", "%5s|", "abc", "  abc|"},
     {"text left aligned", "%-5s|", "abc", "abc  |"},
     {"text precision truncates", "%.2s", "abcdef", "ab"},
-    {"text width counts characters", "%4s|", "\xC2\xB0" "F", "  \xC2\xB0" "F|"},
+    {"text width counts characters", "%4s|",
+     "\xC2\xB0"
+     "F",
+     "  \xC2\xB0"
+     "F|"},
     {"text with surrounding literal", "Ready... (%s)", "x", "Ready... (x)"},
     {"percent sign", "100%% %d", 5, "100% 5"},
 };
