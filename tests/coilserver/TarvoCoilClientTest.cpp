@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -27,9 +28,13 @@ using testing::HasSubstr;
 const std::string LibraryPath = TARVO_COIL_LIBRARY;
 const std::string DefaultModel = "CHW 6-row 4.0 m2";
 
-// A configuration folder of this test's own inside the build tree: the registration and the
-// user's model file go there.
-std::string ConfigHome() { return std::string(TARVO_TEST_CONFIG_HOME) + "/coilserver-client"; }
+// A configuration folder of this test process's own inside the build tree: the registration and
+// the user's model file go there. CTest runs the cases as parallel processes, so the folder
+// carries the process id; one process must never remove another's registration.
+std::string ConfigHome()
+{
+    return std::string(TARVO_TEST_CONFIG_HOME) + "/coilserver-client-" + std::to_string(::getpid());
+}
 std::string UserModelFile() { return ConfigHome() + "/Halvren/coilmodels.conf"; }
 
 class TarvoCoilClient : public testing::Test {
@@ -50,6 +55,8 @@ protected:
     {
         UnregisterInprocServer(CLASS_TarvoCoil);
         CoUninitialize();
+        std::error_code ec;
+        std::filesystem::remove_all(ConfigHome(), ec);
     }
 
     static ComPtr<ITarvoCoil> Create()

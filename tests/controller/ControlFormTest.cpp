@@ -5,6 +5,7 @@
 #include "CtrlMain.h"
 #include "Dialogs.h"
 #include "FakeCoilControl.h"
+#include "PrivateConfigHome.h"
 #include "LoopVariables.h"
 #include "ProgramPath.h"
 #include "TxFmtEdit.h"
@@ -384,6 +385,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    UsePrivateConfigHome();
     TApplication app(argc, argv);
     app.SetTitle("TarvoControl");
     CoInitialize(nullptr);

@@ -2,6 +2,7 @@
 // file byte for byte, and the failure paths.
 
 #include "FakeCoilControl.h"
+#include "PrivateConfigHome.h"
 #include "LoopVariables.h"
 #include "SweepEngine.h"
 #include "Tarvo_TLB.h"
@@ -127,6 +128,7 @@ class SweepEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UsePrivateConfigHome();
         FakeCoil_Reset();
         FakeCoil_Register(FAKE_COIL_LIBRARY);
         Coil = CoTarvoCoil::Create();
