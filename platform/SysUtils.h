@@ -38,9 +38,12 @@ public:
 };
 
 // Formats Args by Fmt. Conversions: %d %u %x (upper-case digits) %s %f %g %e %%, each with an
-// optional "-", width and ".precision" ("%0.3f", "%.8x", "%-10s"). A NaN or infinite real is
-// written "NAN", "INF" or "-INF". A conversion without an argument, or an argument of the wrong
-// kind (a real for %d, a number for %s), raises EConvertError.
+// optional "-", width and ".precision" ("%0.3f", "%.8x", "%-10s"); the letters may be upper
+// case. %f has two decimals by default; %g and %e count significant digits, 15 when none, 0 or
+// more than 18 are given. %u and %x take a negative value that fits 32 bits as its 32-bit
+// pattern. A NaN or infinite real is written "NAN", "INF" or "-INF". A conversion without an
+// argument, or an argument of the wrong kind (a real for %d, an integer for %f, a number for
+// %s), raises EConvertError.
 std::string Format(std::string_view Fmt, std::initializer_list<TFormatArg> Args);
 
 // Appends to Out instead of returning a new string (used on paths that run per sweep point).
@@ -50,7 +53,8 @@ void FormatTo(std::string& Out, std::string_view Fmt, std::initializer_list<TFor
 void AppendFixed(std::string& Out, double Value, int Decimals);
 
 // A signed decimal number with an optional exponent ("E" or "e"); anything else, the empty
-// text and blanks included, raises EConvertError.
+// text and blanks included, raises EConvertError. A number beyond the largest double raises
+// too; one below the smallest reads as zero.
 double StrToFloat(std::string_view S);
 bool TryStrToFloat(std::string_view S, double& Value);
 
