@@ -304,6 +304,32 @@ private slots:
         QCOMPARE(LineCount(ReadResults()), 1);  // the header only
     }
 
+    void dataFileThatCannotBeCreatedReportsItsCause_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing folder") << "no-such-folder/Results" << "No such file or directory";
+        QTest::newRow("a folder") << "ctl-folder" << "Is a directory";
+    }
+    void dataFileThatCannotBeCreatedReportsItsCause()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
+        const fs::path folder = fs::path(ProgramPath) / "ctl-folder.csv";
+        fs::create_directories(folder);
+        Form->ConnectBtn->click();
+        FakeCoil_ClearLog();
+        Form->DataFileNameEd->setText(name);
+        Form->LoopBtn->click();
+        fs::remove_all(folder);
+        QCOMPARE(Messages.size(), size_t(1));
+        QCOMPARE(Messages[0].Text, QString("Data file or connection error..."));
+        QVERIFY2(Messages[0].Detail.contains(cause), qPrintable(Messages[0].Detail));
+        QCOMPARE(Form->StatusText(), QString("Error..."));
+        QCOMPARE(QString(FakeCoil_Log()), QString("GetCoilModel\n"));  // nothing else was asked
+        QVERIFY(Form->LoopBtn->isEnabled() && Form->ConnectBtn->isEnabled());
+    }
+
     void stopDuringARunEndsItAfterThePointAndRestores()
     {
         Form->ConnectBtn->click();
