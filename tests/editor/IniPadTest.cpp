@@ -1,0 +1,943 @@
+// The editor window, headless: its make-up, loading and saving, the question before closing,
+// failures, searching through its dialogs, printing and the other commands.
+
+#include "FindDialog.h"
+#include "IniEditor.h"
+#include "IniLexer.h"
+#include "IniPrinter.h"
+#include "ReplaceDialog.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+#include "TxIniPad.h"
+
+#include "Application.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("INI File Editor");
+
+// A folder nobody may create files in: read-only, and for a user whom permissions do not stop
+// (root), also marked immutable. The marks are taken off again on destruction.
+class TReadOnlyFolder {
+public:
+    explicit TReadOnlyFolder(const QString& Path) : FPath(Path.toLocal8Bit())
+    {
+        FOk = chmod(FPath.constData(), 0555) == 0;
+        if (FOk && geteuid() == 0) FImmutable = FOk = SetImmutable(true);
+    }
+    ~TReadOnlyFolder()
+    {
+        if (FImmutable) SetImmutable(false);
+        chmod(FPath.constData(), 0755);
+    }
+    bool Ok() const { return FOk; }
+
+private:
+    bool SetImmutable(bool On)
+    {
+        const int fd = open(FPath.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = On ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+    QByteArray FPath;
+    bool FOk = false;
+    bool FImmutable = false;
+};
+
+// Receives the addresses the window asks the system to open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& Url) { Opened << Url; }
+};
+
+// Chooses File in a file dialog as a user would, by typing its name, and accepts it once the
+// dialog shows that choice: a dialog still loading its folder may put its first selection
+// back. A replace question would be a modal window inside the answer, so it is switched off
+// here; the file is new anyway.
+void AcceptFile(QFileDialog* Dialog, const QString& File)
+{
+    Dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    Dialog->setDirectory(QFileInfo(File).absolutePath());
+    // A file picked in the list wins over a typed name: pick none, then type.
+    for (auto* view : Dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
+    if (auto* name = Dialog->findChild<QLineEdit*>("fileNameEdit"))
+        name->setText(QFileInfo(File).fileName());
+    if (Dialog->selectedFiles().value(0) == File) QMetaObject::invokeMethod(Dialog, "accept");
+}
+
+int PdfPages(const QString& Path)
+{
+    const QByteArray pdf = QByteArray::fromStdString(ReadBytes(Path));
+    if (!pdf.startsWith("%PDF-")) return -1;
+    return static_cast<int>(pdf.count("/Type /Page\n"));
+}
+
+}  // namespace
+
+class TIniPadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void createdHiddenWithItsDesignState();
+    void actionsCarryTheirCaptionsKeysAndPictures();
+    void menusAndToolBarInTheirOrder();
+    void roundTripKeepsEveryByte_data();
+    void roundTripKeepsEveryByte();
+    void editsMarkModifiedAndLoadsClearIt();
+    void loadOfAMissingFileChangesNothing();
+    void closeAsksOnlyAfterAnEdit_data();
+    void closeAsksOnlyAfterAnEdit();
+    void questionNamesFileWhenThereIsNoName();
+    void failedSaveKeepsTheOldFileAndTheWindow();
+    void newClearsEverythingButNameAndFlag();
+    void dropOfThreeFilesLoadsTheFirst();
+    void findDialogSearchesFromTheCaret_data();
+    void findDialogSearchesFromTheCaret();
+    void replaceDialogReplacesAndSharesItsText();
+    void lineNumbersToggleTwiceRestores();
+    void lineCountMessage_data();
+    void lineCountMessage();
+    void printToPdfHasThePagesOfTheText();
+    void printIsOnWhiteWithinTheMargins();
+    void showModalRunsUntilAClose();
+    void browseWebSiteNeedsAnAddress();
+    void colourDialogSetsTheBackground();
+    void fileDialogsArePresetFromFileName();
+    void macroRecordsAndPlaysByKeys();
+    void editActionsFollowTheEditor();
+    void gutterClickAndContextHelpKey();
+    void badFilesNeverCrash_data();
+    void badFilesNeverCrash();
+    void commandLineNamesTheFile_data();
+    void commandLineNamesTheFile();
+
+private:
+    QString Path(const QString& Name) const { return Dir->filePath(Name); }
+    QString Status() const { return Form->findChild<QLabel*>("StatusPanel0")->text(); }
+    QAction* Action(const char* Name) const { return Form->findChild<QAction*>(Name); }
+    TIniEditor* Ed() const { return Form->Editor(); }
+    void Load(const QString& File)
+    {
+        Form->SetFileName(File.toStdString());
+        Form->LoadFile();
+    }
+    void ShowActive()
+    {
+        Form->show();
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        Ed()->setFocus();
+    }
+    void DropOnEditor(const QList<QUrl>& Urls)
+    {
+        QMimeData data;
+        data.setUrls(Urls);
+        const QPoint at(40, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Ed()->viewport(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Ed()->viewport(), &drop);
+    }
+    void TypeAtStart(const QString& Text)
+    {
+        Ed()->setCursorPosition(0, 0);
+        QTest::keyClicks(Ed(), Text);
+    }
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    std::unique_ptr<TMessageRecorder> Messages;
+    std::unique_ptr<TIniPadForm> Form;
+};
+
+void TIniPadTest::init()
+{
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+    Messages = std::make_unique<TMessageRecorder>();
+    Form = std::make_unique<TIniPadForm>();
+    // Whatever creation reported (a caption it could not read) is not part of the cases below.
+    Messages->Shown.clear();
+}
+
+void TIniPadTest::cleanup()
+{
+    Form.reset();
+    Messages.reset();
+    Dir.reset();
+}
+
+void TIniPadTest::createdHiddenWithItsDesignState()
+{
+    TMessageRecorder messages;
+    TIniPadForm form;
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.objectName(), QString("IniPadForm"));
+    QCOMPARE(form.findChild<QLabel*>("StatusPanel0")->text(), QString("Ready.."));
+    QCOMPARE(form.findChild<QLabel*>("StatusPanel1")->text(), QString());
+    QVERIFY(!form.Modified());
+    QCOMPARE(form.FileName(), std::string());
+    // The test program carries no version resource: its message is shown, the design caption
+    // stays and creation goes on.
+    QCOMPARE(form.windowTitle(), kDesignCaption);
+    QCOMPARE(messages.Shown.size(), size_t(1));
+    QVERIFY(!form.findChild<QAction*>("LineNumbers1")->isChecked());
+    QCOMPARE(form.Editor()->marginWidth(0), 0);
+    QVERIFY(form.Editor()->marginWidth(1) > 0);
+    QVERIFY(!form.findChild<QAction*>("BrowseURL1")->isEnabled());
+    QVERIFY(!form.findChild<QAction*>("About1")->isVisible());
+    QVERIFY(!form.windowIcon().isNull());
+    // Fixed pitch, measured: a narrow and a wide letter take the same room.
+    const QFontMetrics text(form.Editor()->lexer()->font(0));
+    QCOMPARE(text.horizontalAdvance('i'), text.horizontalAdvance('W'));
+}
+
+void TIniPadTest::actionsCarryTheirCaptionsKeysAndPictures()
+{
+    const struct {
+        const char* Name;
+        const char* Category;
+        const char* Caption;
+        const char* Tip;
+        QKeySequence Key;
+        bool Picture;
+    } cases[] = {
+        {"EditCut1", "Edit", "Cu&t", "Cut", QKeySequence("Ctrl+X"), true},
+        {"EditCopy1", "Edit", "&Copy", "Copy", QKeySequence("Ctrl+C"), true},
+        {"EditPaste1", "Edit", "&Paste", "Paste", QKeySequence("Ctrl+V"), true},
+        {"EditSelectAll1", "Edit", "Select &All", "Select All", QKeySequence("Ctrl+A"), false},
+        {"EditUndo1", "Edit", "&Undo", "Undo", QKeySequence("Ctrl+Z"), true},
+        {"FileOpen1", "File", "&Open...", "Open", QKeySequence("Ctrl+O"), true},
+        {"FileSave1", "File", "&Save", "Save current file", QKeySequence("Ctrl+S"), true},
+        {"FileSaveAs1", "File", "Save &As..", "Save As", QKeySequence(), false},
+        {"FilePrintSetup1", "File", "Print Set&up...", "Print Setup", QKeySequence(), true},
+        {"BrowseURL1", "Internet", "&Browse Web Site", "Browse URL", QKeySequence(), false},
+        {"FileNew1", "File", "FileNew1", "Start new file", QKeySequence("Ctrl+N"), true},
+        {"FilePrint1", "File", "&Print", "Print current file", QKeySequence("Ctrl+P"), true},
+        {"ColorSelect1", "Dialog", "Select &Background Color...", "Color Select", QKeySequence(),
+         true},
+        {"SearchFind", "Search", "&Find", nullptr, QKeySequence("Ctrl+F"), true},
+        {"SearchReplace", "Search", "&Replace", nullptr, QKeySequence(), true},
+        {"Exit1", "", "E&xit", "Exit", QKeySequence(), true},
+        {"MacroRecord1", "Macro", nullptr, nullptr, QKeySequence("Ctrl+Shift+R"), false},
+        {"MacroPlay1", "Macro", nullptr, nullptr, QKeySequence("Ctrl+Shift+P"), false},
+    };
+    for (const auto& c : cases) {
+        const QAction* a = Action(c.Name);
+        QVERIFY2(a, c.Name);
+        QCOMPARE(a->property("Category").toString(), QString(c.Category));
+        if (c.Caption) QCOMPARE(a->text(), QString(c.Caption));
+        if (c.Tip) QCOMPARE(a->toolTip(), QString(c.Tip));
+        QCOMPARE(a->shortcut(), c.Key);
+        QCOMPARE(!a->icon().isNull(), c.Picture);
+    }
+}
+
+void TIniPadTest::menusAndToolBarInTheirOrder()
+{
+    QStringList menus;
+    for (QAction* top : Form->menuBar()->actions()) {
+        QString line = top->text() + ":";
+        for (QAction* item : top->menu()->actions())
+            line += " " + (item->isSeparator() ? QString("-") : item->text());
+        menus << line;
+    }
+    QCOMPARE(menus, QStringList({
+                        "&File: &Open... &Save Save &As.. - Print Set&up... &Print - E&xit",
+                        "&Search: &Find &Replace",
+                        "&View: &Line Count Line &Numbers",
+                        "&Edit: Cu&t &Copy &Paste - Select &All &Undo",
+                        "&Help: Select &Background Color... &Browse Web Site About",
+                    }));
+    QStringList buttons;
+    auto* bar = Form->findChild<QToolBar*>("ToolBar1");
+    for (QAction* a : bar->actions())
+        buttons << (a->isSeparator() ? QString("-") : bar->widgetForAction(a)->objectName() + "=" + a->objectName());
+    QCOMPARE(buttons, QStringList({"ToolButton8=FileNew1", "OpenButton=FileOpen1",
+                                   "SaveButton=FileSave1", "-", "ToolButton2=EditCut1",
+                                   "ToolButton3=EditCopy1", "ToolButton4=EditPaste1"}));
+}
+
+void TIniPadTest::roundTripKeepsEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    const std::string results = ResultsFileText(40);
+    QTest::newRow("results file, CRLF") << QByteArray::fromStdString(results)
+                                        << QString::fromStdString(results);
+    QTest::newRow("Windows-1252")
+        << QByteArray("[Stra\xDF" "e]\r\nName='Caf\xE9 \x80'\r\n")
+        << QString::fromUtf8("[Stra\u00DFe]\r\nName='Caf\u00E9 \u20AC'\r\n");
+    QTest::newRow("UTF-8, LF, no final break") << QByteArray("[\xC3\xA9t\xC3\xA9]\nk=v")
+                                               << QString::fromUtf8("[\u00E9t\u00E9]\nk=v");
+}
+
+void TIniPadTest::roundTripKeepsEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QVERIFY(WriteBytes(Path("f.ini"), bytes.toStdString()));
+    Load(Path("f.ini"));
+    QCOMPARE(Ed()->text(), shown);
+    QCOMPARE(Form->windowTitle(), Path("f.ini"));
+    QCOMPARE(Status(), QString("Ready..."));
+    QVERIFY(!Form->Modified());
+    Action("FileSave1")->trigger();
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(Path("f.ini"))), bytes);
+    QVERIFY(Messages->Shown.empty());
+}
+
+void TIniPadTest::editsMarkModifiedAndLoadsClearIt()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\r\n"));
+    Load(Path("a.ini"));
+    ShowActive();
+    TypeAtStart("x");
+    QVERIFY(Form->Modified());
+    QCOMPARE(Status(), QString("Modified..."));
+    Ed()->undo();  // an undo is an edit too
+    QVERIFY(Form->Modified());
+    QSignalSpy edits(Ed(), &TIniEditor::Edited);
+    Form->LoadFile();
+    QVERIFY(edits.isEmpty());
+    QVERIFY(!Form->Modified());
+    QCOMPARE(Status(), QString("Ready..."));
+    QCOMPARE(Ed()->text(), QString("a=1\r\n"));
+    // A typed line break follows the file's own.
+    Ed()->setCursorPosition(1, 0);
+    QTest::keyClicks(Ed(), "b=2");
+    QTest::keyClick(Ed(), Qt::Key_Return);
+    Action("FileSave1")->trigger();
+    QCOMPARE(ReadBytes(Path("a.ini")), std::string("a=1\r\nb=2\r\n"));
+    QCOMPARE(Status(), QString("Ready..."));
+}
+
+void TIniPadTest::loadOfAMissingFileChangesNothing()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\n"));
+    Load(Path("a.ini"));
+    Ed()->insertAt("x", 0, 0);
+    Load(Path("missing.ini"));
+    QCOMPARE(Ed()->text(), QString("xa=1\n"));
+    QCOMPARE(Form->windowTitle(), Path("a.ini"));
+    QVERIFY(Form->Modified());
+    QCOMPARE(Form->FileName(), Path("missing.ini").toStdString());
+    // Save writes the old text under the new name.
+    Action("FileSave1")->trigger();
+    QCOMPARE(ReadBytes(Path("missing.ini")), std::string("xa=1\n"));
+    QCOMPARE(ReadBytes(Path("a.ini")), std::string("a=1\n"));
+    QVERIFY(Messages->Shown.empty());
+}
+
+void TIniPadTest::closeAsksOnlyAfterAnEdit_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no edit") << false << int(mrNone) << true << false;
+    QTest::newRow("edit, Cancel") << true << int(mrCancel) << false << false;
+    QTest::newRow("edit, No") << true << int(mrNo) << true << false;
+    QTest::newRow("edit, Yes") << true << int(mrYes) << true << true;
+}
+
+void TIniPadTest::closeAsksOnlyAfterAnEdit()
+{
+    QFETCH(bool, edit);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    const std::string original = ResultsFileText(3);
+    QVERIFY(WriteBytes(Path("Results.csv"), original));
+    Load(Path("Results.csv"));
+    ShowActive();
+    if (edit) TypeAtStart("9");
+    Messages->Answer(static_cast<TModalResult>(answer));
+
+    QCOMPARE(Form->close(), closes);
+    QCOMPARE(Form->isVisible(), !closes);
+    QCOMPARE(ReadBytes(Path("Results.csv")), written ? "9" + original : original);
+    if (!edit) {
+        QVERIFY(Messages->Shown.empty());
+        return;
+    }
+    QCOMPARE(Messages->Shown.size(), size_t(1));
+    const TMessageRequest& asked = Messages->Shown.front();
+    QCOMPARE(asked.Text, QString("Results.csv not saved.\rSave now?"));
+    QCOMPARE(asked.Type, TMsgDlgType::mtConfirmation);
+    QCOMPARE(asked.Buttons, unsigned(mbYes | mbNo | mbCancel));
+    QCOMPARE(Form->Modified(), !written);
+    QCOMPARE(Status(), written ? QString("Ready...") : QString("Modified..."));
+}
+
+void TIniPadTest::questionNamesFileWhenThereIsNoName()
+{
+    ShowActive();
+    TypeAtStart("text");
+    Messages->Answer(mrCancel);
+    QVERIFY(!Form->close());
+    QCOMPARE(Messages->Texts(), QStringList{"File not saved.\rSave now?"});
+    QVERIFY(Form->isVisible());
+}
+
+void TIniPadTest::failedSaveKeepsTheOldFileAndTheWindow()
+{
+    QVERIFY(QDir(Dir->path()).mkdir("locked"));
+    const QString file = Path("locked/a.ini");
+    QVERIFY(WriteBytes(file, "a=1\r\n"));
+    Load(file);
+    const TReadOnlyFolder locked(Path("locked"));
+    if (!locked.Ok()) QSKIP("this file system cannot make a folder read-only");
+    ShowActive();
+    TypeAtStart("b=2");
+    QTest::keyClick(Ed(), Qt::Key_Return);
+
+    const QString other = Path("locked/b.ini");
+    Form->SetFileName(other.toStdString());
+    Action("FileSave1")->trigger();
+    QCOMPARE(Messages->Shown.size(), size_t(1));
+    QVERIFY2(Messages->Shown[0].Text.contains(other), qPrintable(Messages->Shown[0].Text));
+    QVERIFY(Form->Modified());
+    QCOMPARE(Status(), QString("Modified..."));
+    QCOMPARE(Form->windowTitle(), file);
+
+    // The same inside the question before closing: the error shows and the window stays.
+    Form->SetFileName(file.toStdString());
+    Messages->Shown.clear();
+    Messages->Answer(mrYes);
+    QVERIFY(!Form->close());
+    QCOMPARE(Messages->Shown.size(), size_t(2));
+    QVERIFY(Messages->Shown[1].Text.contains(file));
+    QVERIFY(Form->isVisible());
+    QVERIFY(Form->Modified());
+    QCOMPARE(ReadBytes(file), std::string("a=1\r\n"));
+    QCOMPARE(QDir(Path("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
+}
+
+void TIniPadTest::newClearsEverythingButNameAndFlag()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\n"));
+    Load(Path("a.ini"));
+    ShowActive();
+    Ed()->ToggleBookmark(0);
+    Action("FileNew1")->trigger();
+    QCOMPARE(Ed()->text(), QString());
+    QVERIFY(!Ed()->isUndoAvailable());
+    QVERIFY(!Ed()->HasBookmark(0));
+    QVERIFY(!Form->Modified());
+    QCOMPARE(Form->FileName(), Path("a.ini").toStdString());
+    QCOMPARE(Form->windowTitle(), Path("a.ini"));
+    QVERIFY(Form->close());
+    QVERIFY(Messages->Shown.empty());
+    QCOMPARE(ReadBytes(Path("a.ini")), std::string("a=1\n"));
+
+    // After an edit the flag stays set through New, and a later save writes the new text.
+    ShowActive();
+    TypeAtStart("x");
+    Action("FileNew1")->trigger();
+    QVERIFY(Form->Modified());
+    TypeAtStart("new=1");
+    Action("FileSave1")->trigger();
+    QCOMPARE(ReadBytes(Path("a.ini")), std::string("new=1"));
+}
+
+void TIniPadTest::dropOfThreeFilesLoadsTheFirst()
+{
+    QList<QUrl> urls;
+    for (const char* name : {"first file.ini", "second.ini", "third.txt"}) {
+        QVERIFY(WriteBytes(Path(name), std::string("[") + name + "]\n"));
+        urls << QUrl::fromLocalFile(Path(name));
+    }
+    ShowActive();
+    TypeAtStart("unsaved");
+    DropOnEditor(urls);
+    QCOMPARE(Form->FileName(), Path("first file.ini").toStdString());
+    QCOMPARE(Ed()->text(), QString("[first file.ini]\n"));
+    QVERIFY(!Form->Modified());
+    QVERIFY(Messages->Shown.empty());
+}
+
+void TIniPadTest::findDialogSearchesFromTheCaret_data()
+{
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("line");         // the caret starts at the start of this line
+    QTest::addColumn<QList<int>>("hits");  // selection starts, one per Find Next; -1 none
+    // Text: "Rows=4\nrows=5\nrowsx=6\nROWS=7"; the lines start at 0, 7, 14, 22.
+    QTest::newRow("down") << false << false << false << "rows" << 1 << QList<int>{7, 14, 22, -1};
+    QTest::newRow("down, whole word") << false << true << false << "rows" << 1
+                                      << QList<int>{7, 22, -1};
+    QTest::newRow("down, match case") << false << false << true << "rows" << 1
+                                      << QList<int>{7, 14, -1};
+    QTest::newRow("down, both") << false << true << true << "ROWS" << 1 << QList<int>{22, -1};
+    QTest::newRow("up") << true << false << false << "rows" << 3 << QList<int>{14, 7, 0, -1};
+    QTest::newRow("up, whole word") << true << true << false << "rows" << 3
+                                    << QList<int>{7, 0, -1};
+}
+
+void TIniPadTest::findDialogSearchesFromTheCaret()
+{
+    QFETCH(bool, up);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, word);
+    QFETCH(int, line);
+    QFETCH(QList<int>, hits);
+    QVERIFY(WriteBytes(Path("a.ini"), "Rows=4\nrows=5\nrowsx=6\nROWS=7"));
+    Load(Path("a.ini"));
+    ShowActive();
+    Ed()->setCursorPosition(line, 0);
+    Action("SearchFind")->trigger();
+    auto* dialog = Form->findChild<TFindDialog*>("FindDialog1");
+    QVERIFY(dialog->isVisible());
+    dialog->findChild<QLineEdit*>("FindEd")->setText(word);
+    dialog->findChild<QCheckBox*>("WholeWordBox")->setChecked(wholeWord);
+    dialog->findChild<QCheckBox*>("MatchCaseBox")->setChecked(matchCase);
+    dialog->findChild<QRadioButton*>(up ? "UpBtn" : "DownBtn")->setChecked(true);
+    for (const int start : hits) {
+        const int before = static_cast<int>(Ed()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("FindNextBtn"), Qt::LeftButton);
+        const int got = static_cast<int>(Ed()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+        if (start < 0) {
+            QCOMPARE(got, before);  // not found: nothing moves
+        } else {
+            QCOMPARE(got, start);
+            QCOMPARE(Ed()->selectedText().compare(word, Qt::CaseInsensitive), 0);
+        }
+    }
+    QVERIFY(Messages->Shown.empty());
+    QCOMPARE(Ed()->text(), QString("Rows=4\nrows=5\nrowsx=6\nROWS=7"));
+}
+
+void TIniPadTest::replaceDialogReplacesAndSharesItsText()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "v=1\nv=2\nvv=3\n"));
+    Load(Path("a.ini"));
+    ShowActive();
+    auto* find = Form->findChild<TFindDialog*>("FindDialog1");
+    auto* replace = Form->findChild<TReplaceDialog*>("ReplaceDialog1");
+    Action("SearchFind")->trigger();
+    find->findChild<QLineEdit*>("FindEd")->setText("v");
+    // The replace dialog takes the find dialog's text while it has none of its own.
+    Action("SearchReplace")->trigger();
+    QCOMPARE(replace->FindText(), QString("v"));
+    replace->findChild<QLineEdit*>("FindEd")->setText("x");
+    Action("SearchReplace")->trigger();
+    QCOMPARE(replace->FindText(), QString("x"));
+    find->SetFindText(QString());
+    Action("SearchFind")->trigger();
+    QCOMPARE(find->FindText(), QString("x"));
+
+    replace->findChild<QLineEdit*>("FindEd")->setText("v");
+    replace->findChild<QLineEdit*>("ReplaceEd")->setText("value");
+    replace->findChild<QCheckBox*>("WholeWordBox")->setChecked(true);
+    Ed()->setCursorPosition(0, 0);
+    QTest::mouseClick(replace->findChild<QPushButton*>("FindNextBtn"), Qt::LeftButton);
+    QTest::mouseClick(replace->findChild<QPushButton*>("ReplaceBtn"), Qt::LeftButton);
+    QCOMPARE(Ed()->text(), QString("value=1\nv=2\nvv=3\n"));
+    QTest::mouseClick(replace->findChild<QPushButton*>("ReplaceAllBtn"), Qt::LeftButton);
+    QCOMPARE(Ed()->text(), QString("value=1\nvalue=2\nvv=3\n"));
+    QCOMPARE(replace->Options() & (frReplace | frReplaceAll | frFindNext), TFindOptions(frReplaceAll));
+    QVERIFY(Form->Modified());
+}
+
+void TIniPadTest::lineNumbersToggleTwiceRestores()
+{
+    QAction* item = Action("LineNumbers1");
+    const int before = Ed()->marginWidth(0);
+    item->trigger();
+    QVERIFY(item->isChecked());
+    QVERIFY(Ed()->marginWidth(0) > before);
+    QVERIFY(Ed()->marginLineNumbers(0));
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    QCOMPARE(Ed()->marginWidth(0), before);
+}
+
+void TIniPadTest::lineCountMessage_data()
+{
+    QTest::addColumn<int>("lines");  // result lines under the header; -1 for an empty editor
+    QTest::newRow("empty editor") << -1;
+    QTest::newRow("header only") << 0;
+    QTest::newRow("results") << 250;
+}
+
+void TIniPadTest::lineCountMessage()
+{
+    QFETCH(int, lines);
+    if (lines >= 0) {
+        QVERIFY(WriteBytes(Path("r.csv"), ResultsFileText(lines)));
+        Load(Path("r.csv"));
+    }
+    Action("Statistics1")->trigger();
+    QCOMPARE(Messages->Texts(), QStringList{QString("Line Count: %1").arg(lines + 1)});
+    QCOMPARE(Messages->Shown[0].Buttons, unsigned(mbOK));
+}
+
+void TIniPadTest::printToPdfHasThePagesOfTheText()
+{
+    const int lines = 300;
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "key" + std::to_string(i) + "=value\r\n";
+    QVERIFY(WriteBytes(Path("long.ini"), text));
+    Load(Path("long.ini"));
+    Action("LineNumbers1")->trigger();
+    TIniPrinter& printer = Form->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("out.pdf"));
+    Action("FilePrint1")->trigger();
+    QVERIFY(Messages->Shown.empty());
+
+    // Expected from the page and the fonts alone: the body is the page less its margins, a
+    // line is as high as the tallest style's font on the printer.
+    const double dotsPerMm = printer.resolution() / 25.4;
+    const QSizeF paper = printer.pageLayout().fullRectPoints().size() / 72.0 * 25.4;
+    const double bodyMm = paper.height() - TIniPrinter::TopMm - TIniPrinter::BottomMm;
+    int lineHeight = 0;
+    for (int style = 0; style < IniStyleCount; ++style) {
+        const QFontMetrics fm(Ed()->lexer()->font(style), &printer);
+        lineHeight = std::max(lineHeight, fm.ascent() + fm.descent());
+    }
+    const int perPage = static_cast<int>(std::floor(bodyMm * dotsPerMm)) / lineHeight;
+    const int expected = (lines + 1 + perPage - 1) / perPage;  // the last, empty line too
+    QVERIFY(expected > 1);
+    QCOMPARE(PdfPages(Path("out.pdf")), expected);
+    QVERIFY(Ed()->marginWidth(0) > 0);  // line numbers back on screen after printing
+}
+
+void TIniPadTest::printIsOnWhiteWithinTheMargins()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "[Section]\nKey=\"quoted\"\n"));
+    Load(Path("a.ini"));
+    Form->ColorSelect1Accept(QColor(0x10, 0x10, 0x10));
+    TIniPrinter& printer = Form->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("page.pdf"));
+    printer.setResolution(150);
+    // The same page drawn on an image of the page's body (the painter starts at the margins).
+    printer.setPageMargins(QMarginsF(TIniPrinter::LeftMm, TIniPrinter::HeaderMm,
+                                     TIniPrinter::RightMm, TIniPrinter::FooterMm),
+                           QPageLayout::Millimeter);
+    QImage page(printer.width(), printer.height(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(static_cast<int>(150 / 0.0254));
+    page.setDotsPerMeterY(static_cast<int>(150 / 0.0254));
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        printer.printRange(Ed(), painter);
+    }
+    const QColor navy(0x00, 0x00, 0x40), blue(0x00, 0x73, 0xAA);
+    int firstInkRow = -1;
+    bool navySeen = false, blueSeen = false, darkBackground = false;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c != Qt::white && firstInkRow < 0) firstInkRow = y;
+            navySeen = navySeen || c == navy;
+            blueSeen = blueSeen || c == blue;
+            darkBackground = darkBackground || c == QColor(0x10, 0x10, 0x10);
+        }
+    }
+    QVERIFY(navySeen);
+    QVERIFY(blueSeen);
+    QVERIFY(!darkBackground);
+    // Nothing is drawn in the header band, which ends 10 mm below the top of the body rect.
+    const double bandMm = TIniPrinter::TopMm - TIniPrinter::HeaderMm;
+    QVERIFY(firstInkRow >= static_cast<int>(bandMm * 150 / 25.4) - 1);
+}
+
+void TIniPadTest::showModalRunsUntilAClose()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\n"));
+    Load(Path("a.ini"));
+    int firstAnswer = -1;
+    TModalAnswer<TIniPadForm> closeIt([&](TIniPadForm* form) {
+        form->Editor()->insertAt("x", 0, 0);
+        Messages->Answer(mrCancel);
+        form->findChild<QAction*>("Exit1")->trigger();  // refused: stays shown
+        firstAnswer = form->isVisible();
+        Messages->Answer(mrNo);
+        form->findChild<QAction*>("Exit1")->trigger();
+    });
+    QCOMPARE(Form->ShowModal(), int(mrOk));
+    QVERIFY(closeIt.Answered());
+    QCOMPARE(firstAnswer, 1);
+    QVERIFY(!Form->isVisible());
+    QCOMPARE(Messages->Shown.size(), size_t(2));
+    QCOMPARE(ReadBytes(Path("a.ini")), std::string("a=1\n"));
+}
+
+void TIniPadTest::browseWebSiteNeedsAnAddress()
+{
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "Open");
+    QAction* browse = Action("BrowseURL1");
+    Form->SetWebAddress("");
+    QVERIFY(!browse->isEnabled());
+    Form->SetWebAddress("https://halvren.example/coils");
+    QVERIFY(browse->isEnabled());
+    browse->trigger();
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(catcher.Opened, QList<QUrl>{QUrl("https://halvren.example/coils")});
+    QVERIFY(Messages->Shown.empty());
+}
+
+void TIniPadTest::colourDialogSetsTheBackground()
+{
+    const QColor chosen(0x12, 0x9A, 0x56);
+    TModalAnswer<QColorDialog> answer([&](QColorDialog* d) {
+        d->setCurrentColor(chosen);
+        d->accept();
+    });
+    Action("ColorSelect1")->trigger();
+    QVERIFY(answer.Answered());
+    QCOMPARE(Ed()->BackgroundColor(), chosen);
+}
+
+void TIniPadTest::fileDialogsArePresetFromFileName()
+{
+    QVERIFY(QDir(Dir->path()).mkdir("sub"));
+    QVERIFY(WriteBytes(Path("sub/one.ini"), "one=1\n"));
+    QVERIFY(WriteBytes(Path("sub/two.txt"), "two=2\n"));
+    Load(Path("sub/one.ini"));
+    QString folder, selected;
+    QStringList filters;
+    TModalAnswer<QFileDialog> openIt([&](QFileDialog* d) {
+        if (folder.isEmpty()) {  // what the dialog was given, before the answer changes it
+            folder = d->directory().absolutePath();
+            selected = d->selectedFiles().value(0);
+            filters = d->nameFilters();
+        }
+        AcceptFile(d, Path("sub/two.txt"));
+    });
+    Action("FileOpen1")->trigger();
+    QVERIFY(openIt.Answered());
+    QCOMPARE(folder, Path("sub"));
+    QCOMPARE(selected, Path("sub/one.ini"));
+    QCOMPARE(filters, QStringList{"Text Files (*.ini *.txt)"});
+    QCOMPARE(Form->FileName(), Path("sub/two.txt").toStdString());
+    QCOMPARE(Ed()->text(), QString("two=2\n"));
+
+    selected.clear();
+    TModalAnswer<QFileDialog> saveIt([&](QFileDialog* d) {
+        if (selected.isEmpty()) selected = d->selectedFiles().value(0);
+        AcceptFile(d, Path("sub/three.ini"));
+    });
+    Action("FileSaveAs1")->trigger();
+    QVERIFY(saveIt.Answered());
+    QCOMPARE(selected, Path("sub/two.txt"));
+    QCOMPARE(ReadBytes(Path("sub/three.ini")), std::string("two=2\n"));
+    QCOMPARE(Form->windowTitle(), Path("sub/three.ini"));
+}
+
+void TIniPadTest::macroRecordsAndPlaysByKeys()
+{
+    ShowActive();
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus, static_cast<QWidget*>(Ed()));
+    QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(focus, "ab");
+    QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Ed()->text(), QString("abab"));
+    Ed()->undo();  // the whole play-back is one step
+    QCOMPARE(Ed()->text(), QString("ab"));
+}
+
+void TIniPadTest::editActionsFollowTheEditor()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\n"));
+    Load(Path("a.ini"));
+    const auto enabled = [this](const char* name) { return Action(name)->isEnabled(); };
+    QVERIFY(!enabled("EditCut1"));
+    QVERIFY(!enabled("EditCopy1"));
+    QVERIFY(!enabled("EditUndo1"));
+    QVERIFY(enabled("EditSelectAll1"));
+    Action("EditSelectAll1")->trigger();
+    QVERIFY(enabled("EditCut1"));
+    QVERIFY(enabled("EditCopy1"));
+    Action("EditCopy1")->trigger();
+    QVERIFY(enabled("EditPaste1"));
+    Action("EditCut1")->trigger();
+    QCOMPARE(Ed()->text(), QString());
+    QVERIFY(enabled("EditUndo1"));
+    Action("EditPaste1")->trigger();
+    Action("EditPaste1")->trigger();
+    QCOMPARE(Ed()->text(), QString("a=1\na=1\n"));
+    Action("EditUndo1")->trigger();
+    QCOMPARE(Ed()->text(), QString("a=1\n"));
+    Action("FileNew1")->trigger();
+    QVERIFY(!enabled("EditUndo1"));
+}
+
+void TIniPadTest::gutterClickAndContextHelpKey()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\nb=2\n"));
+    Load(Path("a.ini"));
+    ShowActive();
+    Ed()->ToggleBookmark(1);
+    Ed()->markerAdd(1, 5);
+    const int x = Ed()->marginWidth(0) + Ed()->marginWidth(1) / 2;
+    const long pos = Ed()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+    const int y = static_cast<int>(
+                      Ed()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) +
+                  2;
+    QTest::mouseClick(Ed()->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+    QCOMPARE(Ed()->markersAtLine(1), 1u << TIniEditor::BookmarkMarker);
+
+    QSignalSpy help(Ed(), &TIniEditor::ContextHelp);
+    QTest::keyClick(Ed(), Qt::Key_F1);
+    QVERIFY(help.isEmpty());
+    QTest::keyClick(Ed(), Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(!help.isEmpty());
+    QVERIFY(!Form->Modified());
+}
+
+void TIniPadTest::badFilesNeverCrash_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("outcome");  // loaded, refused (a message) or ignored
+    QTest::newRow("unreadable for everybody") << "proc" << "refused";
+    QTest::newRow("no read permission") << "mode000" << "refused";
+    QTest::newRow("binary") << "binary" << "loaded";
+    QTest::newRow("empty") << "empty" << "loaded";
+    QTest::newRow("very long line") << "long" << "loaded";
+    QTest::newRow("a folder") << "folder" << "ignored";
+}
+
+void TIniPadTest::badFilesNeverCrash()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, outcome);
+    QVERIFY(WriteBytes(Path("before.ini"), "before=1\n"));
+    Load(Path("before.ini"));
+    Ed()->insertAt("x", 0, 0);
+
+    QString file = Path("bad");
+    std::string bytes;
+    if (kind == "proc") {
+        file = "/proc/self/mem";  // opens, then fails at the first read
+    } else if (kind == "mode000") {
+        if (geteuid() == 0) QSKIP("permissions do not stop this user from reading");
+        QVERIFY(WriteBytes(file, "x=1\n"));
+        QVERIFY(chmod(file.toLocal8Bit().constData(), 0) == 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir(Dir->path()).mkdir("bad"));
+    } else {
+        if (kind == "binary")
+            for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 37) & 0xFF);
+        if (kind == "long") bytes = std::string(2'000'000, 'k') + "=1\r\n";
+        QVERIFY(WriteBytes(file, bytes));
+    }
+    // Through the window's own handler, as a drop delivers it.
+    DropOnEditor({QUrl::fromLocalFile(file)});
+
+    QCOMPARE(Form->FileName(), file.toStdString());
+    if (outcome == "loaded") {
+        QVERIFY(Messages->Shown.empty());
+        QCOMPARE(Ed()->Utf8Text(), DecodeText(bytes).Utf8);
+        QCOMPARE(Form->windowTitle(), file);
+        QVERIFY(!Form->Modified());
+        Action("FileSave1")->trigger();
+        QCOMPARE(ReadBytes(file), bytes);
+        return;
+    }
+    if (outcome == "refused") {
+        QCOMPARE(Messages->Shown.size(), size_t(1));
+        QVERIFY2(Messages->Shown[0].Text.contains(file), qPrintable(Messages->Shown[0].Text));
+    } else {
+        QVERIFY(Messages->Shown.empty());
+    }
+    QCOMPARE(Ed()->text(), QString("xbefore=1\n"));
+    QCOMPARE(Form->windowTitle(), Path("before.ini"));
+    QVERIFY(Form->Modified());
+}
+
+void TIniPadTest::commandLineNamesTheFile_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file");  // relative to the current folder; empty for none
+    QTest::addColumn<QString>("text");  // what the editor holds once created
+    QTest::newRow("a path with a space, in two parts, after a Qt option")
+        << QStringList{"-platform", "offscreen", "My", "Data/a.ini"} << "My Data/a.ini"
+        << "[My Data]\r\nkey=1\r\n";
+    QTest::newRow("a missing file") << QStringList{"missing.ini"} << "missing.ini" << "";
+    QTest::newRow("nothing") << QStringList{} << "" << "";
+}
+
+void TIniPadTest::commandLineNamesTheFile()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QVERIFY(QDir(Dir->path()).mkdir("My Data"));
+    QVERIFY(WriteBytes(Path("My Data/a.ini"), "[My Data]\r\nkey=1\r\n"));
+    QProcess demo;
+    demo.setWorkingDirectory(Dir->path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("INIPAD_DEMO_REPORT", Path("report.json"));
+    demo.setProcessEnvironment(env);
+    demo.start(QCoreApplication::applicationDirPath() + "/inipad_demo", args);
+    QVERIFY(demo.waitForFinished(30000));
+    QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(demo.exitCode(), 0);
+
+    const QJsonObject report =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadBytes(Path("report.json")))).object();
+    QCOMPARE(report["FileName"].toString(), file.isEmpty() ? QString() : Path(file));
+    QCOMPARE(report["Text"].toString(), text);
+    QCOMPARE(report["Status"].toString(), text.isEmpty() ? QString("Ready..") : QString("Ready..."));
+    QCOMPARE(report["Caption"].toString(), text.isEmpty() ? kDesignCaption : Path(file));
+}
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    SetApplicationTitle("TarvoControl");
+    TIniPadTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "IniPadTest.moc"
