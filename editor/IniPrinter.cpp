@@ -41,15 +41,25 @@ void TIniPrinter::Print(QsciScintillaBase& Editor)
 {
     // The page set-up may have changed the margins; the bands are measured from these.
     setPageMargins(QMarginsF(LeftMm, HeaderMm, RightMm, FooterMm), QPageLayout::Millimeter);
+    // Every page, whatever range a print dialog left behind.
+    setPrintRange(AllPages);
+    setFromTo(0, 0);
     const TLineNumbersHidden hidden(Editor);
-    if (!printRange(&Editor)) {
-        const QString target = outputFormat() == QPrinter::PdfFormat
-                                   ? QStringLiteral("file \"%1\"").arg(outputFileName())
-                                   : QStringLiteral("printer \"%1\"").arg(printerName());
-        throw EPrinterError(QStringLiteral("Printing failed: the %1 cannot be opened.")
-                                .arg(target)
-                                .toStdString());
+    // Opened here, not inside printRange, which would report success for a printer or file it
+    // could not open.
+    QPainter painter;
+    if (!painter.begin(this)) {
+        const bool toFile = outputFormat() == QPrinter::PdfFormat;
+        const QString target = toFile ? outputFileName() : printerName();
+        QString text = QStringLiteral("Printing failed: no printer has been chosen.");
+        if (!target.isEmpty())
+            text = (toFile ? QStringLiteral("Printing failed: the file \"%1\" cannot be written.")
+                           : QStringLiteral("Printing failed: the printer \"%1\" cannot be opened."))
+                       .arg(target);
+        throw EPrinterError(text.toStdString());
     }
+    printRange(&Editor, painter);
+    if (!painter.end()) throw EPrinterError("Printing failed: the print job could not be finished.");
 }
 
 void TIniPrinter::formatPage(QPainter& painter, bool, QRect& area, int)

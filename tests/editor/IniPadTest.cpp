@@ -138,8 +138,10 @@ private slots:
     void lineNumbersToggleTwiceRestores();
     void lineCountMessage_data();
     void lineCountMessage();
+    void printToPdfHasThePagesOfTheText_data();
     void printToPdfHasThePagesOfTheText();
     void printIsOnWhiteWithinTheMargins();
+    void printFailureIsReported();
     void showModalRunsUntilAClose();
     void browseWebSiteNeedsAnAddress();
     void colourDialogSetsTheBackground();
@@ -616,34 +618,45 @@ void TIniPadTest::lineCountMessage()
     QCOMPARE(Messages->Shown[0].Buttons, unsigned(mbOK));
 }
 
+void TIniPadTest::printToPdfHasThePagesOfTheText_data()
+{
+    QTest::addColumn<int>("extra");  // lines past two full pages
+    QTest::newRow("two full pages") << 0;
+    QTest::newRow("one line more") << 1;
+}
+
 void TIniPadTest::printToPdfHasThePagesOfTheText()
 {
-    const int lines = 300;
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += "key" + std::to_string(i) + "=value\r\n";
-    QVERIFY(WriteBytes(Path("long.ini"), text));
-    Load(Path("long.ini"));
-    Action("LineNumbers1")->trigger();
+    QFETCH(int, extra);
     TIniPrinter& printer = Form->Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Path("out.pdf"));
-    Action("FilePrint1")->trigger();
-    QVERIFY(Messages->Shown.empty());
-
-    // Expected from the page and the fonts alone: the body is the page less its margins, a
-    // line is as high as the tallest style's font on the printer.
+    // Lines a page holds, from the page and the fonts alone: the body is the printable area
+    // less the header and footer bands, a line is as high as the tallest style's font on the
+    // printer, and only whole lines are printed.
     const double dotsPerMm = printer.resolution() / 25.4;
-    const QSizeF paper = printer.pageLayout().fullRectPoints().size() / 72.0 * 25.4;
-    const double bodyMm = paper.height() - TIniPrinter::TopMm - TIniPrinter::BottomMm;
+    const double paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter).height();
+    const int bodyPx = static_cast<int>(
+        std::floor((paperMm - TIniPrinter::TopMm - TIniPrinter::BottomMm) * dotsPerMm));
+    // Margins of a page set-up in between must not matter: the print sets its own.
+    printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
     int lineHeight = 0;
     for (int style = 0; style < IniStyleCount; ++style) {
         const QFontMetrics fm(Ed()->lexer()->font(style), &printer);
         lineHeight = std::max(lineHeight, fm.ascent() + fm.descent());
     }
-    const int perPage = static_cast<int>(std::floor(bodyMm * dotsPerMm)) / lineHeight;
-    const int expected = (lines + 1 + perPage - 1) / perPage;  // the last, empty line too
-    QVERIFY(expected > 1);
-    QCOMPARE(PdfPages(Path("out.pdf")), expected);
+    const int perPage = bodyPx / lineHeight;
+    QVERIFY(perPage > 10);
+
+    const int lines = 2 * perPage + extra;
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += (i ? "\r\nkey" : "key") + std::to_string(i) + "=1";
+    QVERIFY(WriteBytes(Path("long.ini"), text));
+    Load(Path("long.ini"));
+    Action("LineNumbers1")->trigger();
+    Action("FilePrint1")->trigger();
+    QVERIFY(Messages->Shown.empty());
+    QCOMPARE(PdfPages(Path("out.pdf")), extra ? 3 : 2);
     QVERIFY(Ed()->marginWidth(0) > 0);  // line numbers back on screen after printing
 }
 
@@ -686,6 +699,20 @@ void TIniPadTest::printIsOnWhiteWithinTheMargins()
     // Nothing is drawn in the header band, which ends 10 mm below the top of the body rect.
     const double bandMm = TIniPrinter::TopMm - TIniPrinter::HeaderMm;
     QVERIFY(firstInkRow >= static_cast<int>(bandMm * 150 / 25.4) - 1);
+}
+
+void TIniPadTest::printFailureIsReported()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\n"));
+    Load(Path("a.ini"));
+    TIniPrinter& printer = Form->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString target = Path("no such folder/out.pdf");
+    printer.setOutputFileName(target);
+    Action("FilePrint1")->trigger();
+    QCOMPARE(Messages->Shown.size(), size_t(1));
+    QVERIFY2(Messages->Shown[0].Text.contains(target), qPrintable(Messages->Shown[0].Text));
+    QVERIFY(!QFile::exists(target));
 }
 
 void TIniPadTest::showModalRunsUntilAClose()
