@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,6 +143,7 @@ private slots:
     void printToPdfHasThePagesOfTheText();
     void printIsOnWhiteWithinTheMargins();
     void printFailureIsReported();
+    void printSetupOnlyChoosesThePrinter();
     void showModalRunsUntilAClose();
     void browseWebSiteNeedsAnAddress();
     void colourDialogSetsTheBackground();
@@ -713,6 +715,28 @@ void TIniPadTest::printFailureIsReported()
     QCOMPARE(Messages->Shown.size(), size_t(1));
     QVERIFY2(Messages->Shown[0].Text.contains(target), qPrintable(Messages->Shown[0].Text));
     QVERIFY(!QFile::exists(target));
+}
+
+void TIniPadTest::printSetupOnlyChoosesThePrinter()
+{
+    QVERIFY(WriteBytes(Path("a.ini"), "a=1\n"));
+    Load(Path("a.ini"));
+    TIniPrinter& printer = Form->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("setup.pdf"));
+    QString title;
+    QPrinter* edited = nullptr;
+    TModalAnswer<QPrintDialog> answer([&](QPrintDialog* d) {
+        title = d->windowTitle();
+        edited = d->printer();
+        d->accept();
+    });
+    Action("FilePrintSetup1")->trigger();
+    QVERIFY(answer.Answered());
+    QCOMPARE(title, QString("Print Setup"));
+    QCOMPARE(edited, static_cast<QPrinter*>(&printer));
+    QVERIFY(!QFile::exists(Path("setup.pdf")));  // choosing is not printing
+    QVERIFY(Messages->Shown.empty());
 }
 
 void TIniPadTest::showModalRunsUntilAClose()
