@@ -12,7 +12,8 @@ QStringList QtNameFilters(const QString& Filter)
         }
         QString name = parts[i].trimmed();
         // A description that already lists its patterns in brackets would show them twice.
-        if (!name.endsWith(QLatin1Char(')'))) name += QStringLiteral(" (%1)").arg(patterns.join(' '));
+        if (!name.endsWith(QLatin1Char(')')))
+            name += QStringLiteral(" (%1)").arg(patterns.join(' '));
         result << name;
     }
     return result;

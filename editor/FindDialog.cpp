@@ -93,11 +93,20 @@ TFindDialog::TFindDialog(QWidget* parent, bool WithReplace) : QDialog(parent)
     UpdateButtons();
 }
 
-QString TFindDialog::FindText() const { return FindEd->text(); }
+QString TFindDialog::FindText() const
+{
+    return FindEd->text();
+}
 
-void TFindDialog::SetFindText(const QString& Text) { FindEd->setText(Text); }
+void TFindDialog::SetFindText(const QString& Text)
+{
+    FindEd->setText(Text);
+}
 
-QString TFindDialog::ReplaceText() const { return ReplaceEd ? ReplaceEd->text() : QString(); }
+QString TFindDialog::ReplaceText() const
+{
+    return ReplaceEd ? ReplaceEd->text() : QString();
+}
 
 void TFindDialog::SetReplaceText(const QString& Text)
 {

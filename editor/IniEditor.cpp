@@ -94,9 +94,15 @@ void TIniEditor::LoadText(const std::string& Utf8, TLineBreak LineBreak)
     Sci(SCI_SETSAVEPOINT);
     Sci(SCI_GOTOPOS, 0);
     switch (LineBreak) {
-    case TLineBreak::lbCRLF: setEolMode(EolWindows); break;
-    case TLineBreak::lbCR: setEolMode(EolMac); break;
-    case TLineBreak::lbLF: setEolMode(EolUnix); break;
+        case TLineBreak::lbCRLF:
+            setEolMode(EolWindows);
+            break;
+        case TLineBreak::lbCR:
+            setEolMode(EolMac);
+            break;
+        case TLineBreak::lbLF:
+            setEolMode(EolUnix);
+            break;
     }
 }
 
@@ -122,7 +128,8 @@ int TIniEditor::LineCount() const
     const long length = Sci(SCI_GETLENGTH);
     if (length == 0) return 0;
     const long lines = Sci(SCI_GETLINECOUNT);
-    const bool endsWithBreak = Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1)) == length;
+    const bool endsWithBreak =
+        Sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1)) == length;
     return static_cast<int>(endsWithBreak ? lines - 1 : lines);
 }
 
@@ -178,7 +185,10 @@ void TIniEditor::ResizeLineNumbers()
     setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
 }
 
-void TIniEditor::SetBookmarkImage(const QPixmap& Image) { markerDefine(Image, BookmarkMarker); }
+void TIniEditor::SetBookmarkImage(const QPixmap& Image)
+{
+    markerDefine(Image, BookmarkMarker);
+}
 
 bool TIniEditor::HasBookmark(int Line) const
 {
@@ -215,8 +225,7 @@ void TIniEditor::ClearNonBookmarkMarks(int Line)
     }
 }
 
-int TIniEditor::SearchReplace(const QString& Search, const QString& Replace,
-                              TSearchOptions Options)
+int TIniEditor::SearchReplace(const QString& Search, const QString& Replace, TSearchOptions Options)
 {
     const TFlagGuard untracked(FTrackEdits, false);
     return ::SearchReplace(*this, Search, Replace, Options);

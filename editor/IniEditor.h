@@ -83,7 +83,10 @@ private:
     void MarkEditedLine(long Position);
     void TrimLines(long KeepLine);
     void ResizeLineNumbers();
-    long Sci(unsigned Msg, unsigned long W = 0, long L = 0) const { return SendScintilla(Msg, W, L); }
+    long Sci(unsigned Msg, unsigned long W = 0, long L = 0) const
+    {
+        return SendScintilla(Msg, W, L);
+    }
 
     bool FShowLineNumbers = false;
     bool FTrackEdits = true;

@@ -10,30 +10,46 @@
 
 TIniLexer::TIniLexer(QObject* parent) : QsciLexerCustom(parent) {}
 
-const char* TIniLexer::language() const { return "INI"; }
+const char* TIniLexer::language() const
+{
+    return "INI";
+}
 
 QString TIniLexer::description(int style) const
 {
     switch (style) {
-    case isDefault: return QStringLiteral("Default");
-    case isComment: return QStringLiteral("Comment");
-    case isSection: return QStringLiteral("Section");
-    case isKey: return QStringLiteral("Key");
-    case isAssignment: return QStringLiteral("Assignment");
-    case isString: return QStringLiteral("String");
-    default: return {};
+        case isDefault:
+            return QStringLiteral("Default");
+        case isComment:
+            return QStringLiteral("Comment");
+        case isSection:
+            return QStringLiteral("Section");
+        case isKey:
+            return QStringLiteral("Key");
+        case isAssignment:
+            return QStringLiteral("Assignment");
+        case isString:
+            return QStringLiteral("String");
+        default:
+            return {};
     }
 }
 
 QColor TIniLexer::defaultColor(int style) const
 {
     switch (style) {
-    case isComment: return QColor(0x00, 0x80, 0x00);
-    case isSection: return QColor(0x00, 0x00, 0x80);
-    case isKey: return QColor(0x80, 0x00, 0x00);
-    case isAssignment: return QColor(0x80, 0x80, 0x80);
-    case isString: return QColor(0x00, 0x00, 0xFF);
-    default: return QColor(Qt::black);
+        case isComment:
+            return QColor(0x00, 0x80, 0x00);
+        case isSection:
+            return QColor(0x00, 0x00, 0x80);
+        case isKey:
+            return QColor(0x80, 0x00, 0x00);
+        case isAssignment:
+            return QColor(0x80, 0x80, 0x80);
+        case isString:
+            return QColor(0x00, 0x00, 0xFF);
+        default:
+            return QColor(Qt::black);
     }
 }
 
@@ -54,12 +70,11 @@ void TIniLexer::styleText(int start, int end)
     const long from = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     // A key is only a key once its "=" is seen: never stop in the middle of a line.
     const long lastLine = ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end);
-    const long to = std::max<long>(
-        end, ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine));
+    const long to =
+        std::max<long>(end, ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine));
     const long length = to - from;
     std::vector<char> text(static_cast<size_t>(length) + 1);
-    ed->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to,
-                      text.data());
+    ed->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, text.data());
     std::vector<uint8_t> styles(static_cast<size_t>(length));
     StyleIniText(std::string_view(text.data(), static_cast<size_t>(length)), styles.data());
     startStyling(static_cast<int>(from));

@@ -3,8 +3,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QMarginsF>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 
 #include <cmath>
 
@@ -53,13 +53,15 @@ void TIniPrinter::Print(QsciScintillaBase& Editor)
         const QString target = toFile ? outputFileName() : printerName();
         QString text = QStringLiteral("Printing failed: no printer has been chosen.");
         if (!target.isEmpty())
-            text = (toFile ? QStringLiteral("Printing failed: the file \"%1\" cannot be written.")
-                           : QStringLiteral("Printing failed: the printer \"%1\" cannot be opened."))
-                       .arg(target);
+            text =
+                (toFile ? QStringLiteral("Printing failed: the file \"%1\" cannot be written.")
+                        : QStringLiteral("Printing failed: the printer \"%1\" cannot be opened."))
+                    .arg(target);
         throw EPrinterError(text.toStdString());
     }
     printRange(&Editor, painter);
-    if (!painter.end()) throw EPrinterError("Printing failed: the print job could not be finished.");
+    if (!painter.end())
+        throw EPrinterError("Printing failed: the print job could not be finished.");
 }
 
 void TIniPrinter::formatPage(QPainter& painter, bool, QRect& area, int)

@@ -4,7 +4,10 @@
 
 namespace {
 
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+bool IsBlank(char C)
+{
+    return C == ' ' || C == '\t';
+}
 
 void Fill(uint8_t* Styles, size_t From, size_t To, TIniStyle Style)
 {

@@ -7,8 +7,8 @@
 
 // What the find and replace dialogs report: the choices on the dialog and the button pressed.
 enum TFindOption : unsigned {
-    frDown = 1u << 0,        // "Down" chosen; without it the search goes up
-    frFindNext = 1u << 1,    // "Find Next" pressed
+    frDown = 1u << 0,      // "Down" chosen; without it the search goes up
+    frFindNext = 1u << 1,  // "Find Next" pressed
     frMatchCase = 1u << 2,
     frWholeWord = 1u << 3,
     frReplace = 1u << 4,     // "Replace" pressed

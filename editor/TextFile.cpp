@@ -14,10 +14,9 @@ namespace {
 // Characters of the bytes 0x80..0x9F. The five bytes Windows-1252 leaves unassigned keep their
 // own value as C1 controls, so decoding and encoding stay a one-to-one mapping.
 constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string& Out, char32_t C)
 {
@@ -61,7 +60,10 @@ size_t SequenceLength(std::string_view Bytes, size_t I, char32_t& Code)
     return 0;
 }
 
-std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\""; }
+std::string Quoted(const std::string& FileName)
+{
+    return "\"" + FileName + "\"";
+}
 
 }  // namespace
 
@@ -146,8 +148,9 @@ TTextFileContent ReadTextFile(const std::string& FileName)
     QFile file(QString::fromStdString(FileName));
     if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
         throw EInOutError("Cannot open file " + Quoted(FileName) + ". " +
-                          (file.error() == QFileDevice::NoError ? std::string("Is a folder")
-                                                                : file.errorString().toStdString()));
+                          (file.error() == QFileDevice::NoError
+                               ? std::string("Is a folder")
+                               : file.errorString().toStdString()));
     std::string bytes;
     // The size is only a hint: files of the system report none, growing files change it.
     bytes.reserve(static_cast<size_t>(std::max<qint64>(file.size(), 0)));
@@ -179,8 +182,7 @@ TTextEncoding WriteTextFile(const std::string& FileName, std::string_view Utf8,
     const QFileInfo info(name);
     // Replacing the file by a rename would get round its read-only mark; honour the mark, also
     // for a user whom the system lets write anything.
-    const bool readOnly =
-        !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+    const bool readOnly = !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
     if (info.exists() && (info.isDir() || readOnly))
         throw EInOutError("Cannot create file " + Quoted(FileName) + ". Access denied");
 

@@ -46,7 +46,10 @@ QIcon ToolImage(int Index)
     return QIcon(QStringLiteral(":/editor/tool%1.png").arg(Index, 2, 10, QLatin1Char('0')));
 }
 
-QString ToQ(const std::string& S) { return QString::fromStdString(S); }
+QString ToQ(const std::string& S)
+{
+    return QString::fromStdString(S);
+}
 
 }  // namespace
 
@@ -135,9 +138,9 @@ void TIniPadForm::CreateActions()
     EditCopy1 = NewAction("EditCopy1", "Edit", tr("&Copy"),
                           tr("Copy|Copies the selection and puts it on the Clipboard"),
                           QKeySequence(Qt::CTRL | Qt::Key_C), 3);
-    EditPaste1 = NewAction("EditPaste1", "Edit", tr("&Paste"),
-                           tr("Paste|Inserts Clipboard contents"),
-                           QKeySequence(Qt::CTRL | Qt::Key_V), 4);
+    EditPaste1 =
+        NewAction("EditPaste1", "Edit", tr("&Paste"), tr("Paste|Inserts Clipboard contents"),
+                  QKeySequence(Qt::CTRL | Qt::Key_V), 4);
     EditSelectAll1 = NewAction("EditSelectAll1", "Edit", tr("Select &All"),
                                tr("Select All|Selects the entire document"),
                                QKeySequence(Qt::CTRL | Qt::Key_A), -1);
@@ -149,10 +152,10 @@ void TIniPadForm::CreateActions()
                           QKeySequence(Qt::CTRL | Qt::Key_S), 1);
     FileSaveAs1 = NewAction("FileSaveAs1", "File", tr("Save &As.."),
                             tr("Save As|Saves the active file with a new name"), none, -1);
-    FilePrintSetup1 = NewAction("FilePrintSetup1", "File", tr("Print Set&up..."),
-                                tr("Print Setup"), none, 14);
-    BrowseURL1 = NewAction("BrowseURL1", "Internet", tr("&Browse Web Site"), tr("Browse URL"),
-                           none, -1);
+    FilePrintSetup1 =
+        NewAction("FilePrintSetup1", "File", tr("Print Set&up..."), tr("Print Setup"), none, 14);
+    BrowseURL1 =
+        NewAction("BrowseURL1", "Internet", tr("&Browse Web Site"), tr("Browse URL"), none, -1);
     FileNew1 = NewAction("FileNew1", "File", QStringLiteral("FileNew1"), tr("Start new file"),
                          QKeySequence(Qt::CTRL | Qt::Key_N), 11);
     FilePrint1 = NewAction("FilePrint1", "File", tr("&Print"), tr("Print current file"),
@@ -238,14 +241,14 @@ void TIniPadForm::ConnectHandlers()
     on(MacroRecord1, &TIniPadForm::MacroRecordExecute);
     on(MacroPlay1, &TIniPadForm::MacroPlayExecute);
 
-    connect(FindDialog1, &TFindDialog::OnFind, this, GuardedSlot(this, &TIniPadForm::FindDialog1Find));
+    connect(FindDialog1, &TFindDialog::OnFind, this,
+            GuardedSlot(this, &TIniPadForm::FindDialog1Find));
     connect(ReplaceDialog1, &TFindDialog::OnFind, this,
             GuardedSlot(this, &TIniPadForm::ReplaceDialog1Find));
     connect(ReplaceDialog1, &TFindDialog::OnReplace, this,
             GuardedSlot(this, &TIniPadForm::ReplaceDialog1Replace));
-    connect(SynEdit1, &TIniEditor::DropFiles, this, [this](const QStringList& Files) {
-        Guarded([&] { SynEdit1DropFiles(Files); });
-    });
+    connect(SynEdit1, &TIniEditor::DropFiles, this,
+            [this](const QStringList& Files) { Guarded([&] { SynEdit1DropFiles(Files); }); });
     connect(SynEdit1, &TIniEditor::GutterClick, this,
             [this](int Line) { Guarded([&] { SynEdit1GutterClick(Line); }); });
 
@@ -284,7 +287,10 @@ void TIniPadForm::SetModified(bool Value)
     StatusPanel0->setText(Value ? QStringLiteral("Modified...") : QStringLiteral("Ready..."));
 }
 
-void TIniPadForm::EditorChange() { SetModified(true); }
+void TIniPadForm::EditorChange()
+{
+    SetModified(true);
+}
 
 void TIniPadForm::LoadFile()
 {
@@ -347,7 +353,10 @@ void TIniPadForm::FileSave1Execute()
     FileSaveAs1Execute();
 }
 
-void TIniPadForm::FileSaveAs1BeforeExecute(QFileDialog& Dialog) { FileOpen1BeforeExecute(Dialog); }
+void TIniPadForm::FileSaveAs1BeforeExecute(QFileDialog& Dialog)
+{
+    FileOpen1BeforeExecute(Dialog);
+}
 
 void TIniPadForm::FileSaveAs1Execute()
 {
@@ -385,12 +394,14 @@ bool TIniPadForm::QuerySave()
     if (name.empty()) name = "File";
     const QString text = ToQ(name) + QStringLiteral(" not saved.\rSave now?");
     switch (MessageDlg(text, TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel)) {
-    case mrCancel: return false;
-    case mrYes:
-        FileSave1Execute();
-        // A save that did not happen (Save As cancelled) must not let the changes go.
-        return !FModified;
-    default: return true;
+        case mrCancel:
+            return false;
+        case mrYes:
+            FileSave1Execute();
+            // A save that did not happen (Save As cancelled) must not let the changes go.
+            return !FModified;
+        default:
+            return true;
     }
 }
 
@@ -419,10 +430,14 @@ void TIniPadForm::closeEvent(QCloseEvent* event)
 void TIniPadForm::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
-    if (FModalLoop) FModalLoop->exit(FModalResult);
+    // A minimised window is hidden by the system; only a close (or hide()) ends the modal run.
+    if (FModalLoop && !event->spontaneous()) FModalLoop->exit(FModalResult);
 }
 
-void TIniPadForm::Exit1Click() { close(); }
+void TIniPadForm::Exit1Click()
+{
+    close();
+}
 
 int TIniPadForm::ShowModal()
 {
@@ -459,7 +474,10 @@ void TIniPadForm::ColorSelect1Execute()
     if (chosen.isValid()) ColorSelect1Accept(chosen);
 }
 
-void TIniPadForm::ColorSelect1Accept(const QColor& Color) { SynEdit1->SetBackgroundColor(Color); }
+void TIniPadForm::ColorSelect1Accept(const QColor& Color)
+{
+    SynEdit1->SetBackgroundColor(Color);
+}
 
 void TIniPadForm::FilePrintSetup1Execute()
 {
@@ -471,9 +489,15 @@ void TIniPadForm::FilePrintSetup1Execute()
     dialog.exec();
 }
 
-void TIniPadForm::FilePrint1Execute() { SynEditPrint1->Print(*SynEdit1); }
+void TIniPadForm::FilePrint1Execute()
+{
+    SynEditPrint1->Print(*SynEdit1);
+}
 
-void TIniPadForm::SynEdit1GutterClick(int Line) { SynEdit1->ClearNonBookmarkMarks(Line); }
+void TIniPadForm::SynEdit1GutterClick(int Line)
+{
+    SynEdit1->ClearNonBookmarkMarks(Line);
+}
 
 void TIniPadForm::BrowseURL1Execute()
 {

@@ -29,8 +29,9 @@ const QString& ResultsFile()
         std::string text = "ma, Qai, Vfi, DBi, WBi, mw, twi, two, Qt, Qs, DBo, WBo\r\n";
         text.reserve(static_cast<size_t>(kResultLines) * 84 + 64);
         for (int i = 0; i < kResultLines; ++i)
-            text += "5.000, 4.123, 2.00, 27.00, 19.00, 7.000, 7.00, 12.34, 45.678, 30.123, "
-                    "15.00, 14.00\r\n";
+            text +=
+                "5.000, 4.123, 2.00, 27.00, 19.00, 7.000, 7.00, 12.34, 45.678, 30.123, "
+                "15.00, 14.00\r\n";
         QFile f(p);
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()))

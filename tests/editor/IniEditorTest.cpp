@@ -167,8 +167,8 @@ void TIniEditorTest::searchFindsFromTheCaret_data()
     QTest::newRow("whole word") << 0 << int(soWholeWord) << "section";
     QTest::newRow("whole word, match case") << 0 << int(soWholeWord | soMatchCase) << "SECTION";
     QTest::newRow("up from the end") << -1 << int(soBackwards) << "section";
-    QTest::newRow("up, whole word, match case") << -1 << int(soBackwards | soWholeWord | soMatchCase)
-                                                << "section";
+    QTest::newRow("up, whole word, match case")
+        << -1 << int(soBackwards | soWholeWord | soMatchCase) << "section";
 }
 
 void TIniEditorTest::searchFindsFromTheCaret()
@@ -222,8 +222,12 @@ void TIniEditorTest::notFoundChangesNothing()
     const struct {
         const char* Search;
         TSearchOptions Options;
-    } cases[] = {{"delta", {}}, {"ALPHA", soMatchCase | soBackwards}, {"amm", soWholeWord},
-                 {"alpha", {}}, {"", {}}, {"gamma", soBackwards}};
+    } cases[] = {{"delta", {}},
+                 {"ALPHA", soMatchCase | soBackwards},
+                 {"amm", soWholeWord},
+                 {"alpha", {}},
+                 {"", {}},
+                 {"gamma", soBackwards}};
     for (const auto& c : cases) {
         QCOMPARE(Ed->SearchReplace(c.Search, "x", c.Options), 0);
         QCOMPARE(Ed->SearchReplace(c.Search, "x", c.Options | soReplaceAll), 0);
@@ -239,18 +243,29 @@ void TIniEditorTest::replaceAllMatchesAnOracle_data()
     QTest::addColumn<QString>("with");
     QTest::addColumn<int>("options");
     QTest::addColumn<int>("caret");
-    QTest::newRow("whole word, any case") << "Rows=4\nrows=5 rowsx ROWS" << "rows" << "n"
-                                          << int(soReplaceAll | soWholeWord) << 0;
-    QTest::newRow("match case") << "aAaA" << "a" << "b" << int(soReplaceAll | soMatchCase) << 0;
-    QTest::newRow("replacement holds the search text") << "a.a.a" << "a" << "aa"
-                                                       << int(soReplaceAll) << 0;
-    QTest::newRow("backwards, replacement holds it") << "a.a.a" << "a" << "aa"
-                                                     << int(soReplaceAll | soBackwards) << -1;
-    QTest::newRow("only after the caret") << "x1 x2 x3 x4" << "x" << "y" << int(soReplaceAll) << 5;
-    QTest::newRow("only before the caret, backwards") << "x1 x2 x3 x4" << "x" << "y"
-                                                      << int(soReplaceAll | soBackwards) << 5;
-    QTest::newRow("non-ASCII text") << "Stra\u00DFe=Stra\u00DFe" << "stra\u00DFe" << "\u00E9"
-                                    << int(soReplaceAll) << 0;
+    QTest::newRow("whole word, any case") << "Rows=4\nrows=5 rowsx ROWS"
+                                          << "rows"
+                                          << "n" << int(soReplaceAll | soWholeWord) << 0;
+    QTest::newRow("match case") << "aAaA"
+                                << "a"
+                                << "b" << int(soReplaceAll | soMatchCase) << 0;
+    QTest::newRow("replacement holds the search text") << "a.a.a"
+                                                       << "a"
+                                                       << "aa" << int(soReplaceAll) << 0;
+    QTest::newRow("backwards, replacement holds it")
+        << "a.a.a"
+        << "a"
+        << "aa" << int(soReplaceAll | soBackwards) << -1;
+    QTest::newRow("only after the caret") << "x1 x2 x3 x4"
+                                          << "x"
+                                          << "y" << int(soReplaceAll) << 5;
+    QTest::newRow("only before the caret, backwards")
+        << "x1 x2 x3 x4"
+        << "x"
+        << "y" << int(soReplaceAll | soBackwards) << 5;
+    QTest::newRow("non-ASCII text") << "Stra\u00DFe=Stra\u00DFe"
+                                    << "stra\u00DFe"
+                                    << "\u00E9" << int(soReplaceAll) << 0;
 }
 
 void TIniEditorTest::replaceAllMatchesAnOracle()
@@ -263,7 +278,8 @@ void TIniEditorTest::replaceAllMatchesAnOracle()
     const TSearchOptions opts(options);
     SetText(text);
     if (caret < 0) caret = static_cast<int>(text.size());
-    Ed->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(text.left(caret).toUtf8().size()));
+    Ed->SendScintilla(Sci::SCI_GOTOPOS,
+                      static_cast<unsigned long>(text.left(caret).toUtf8().size()));
 
     // Oracle: Qt's regular expressions over the part of the text the search may reach.
     QString pattern = QRegularExpression::escape(search);
@@ -325,7 +341,8 @@ void TIniEditorTest::gutterClickLeavesOnlyTheBookmark()
     QCOMPARE(clicks.at(0).at(0).toInt(), 1);
 
     const auto marks = [this](int line) {
-        return static_cast<unsigned>(Send(*Ed, Sci::SCI_MARKERGET, static_cast<unsigned long>(line)));
+        return static_cast<unsigned>(
+            Send(*Ed, Sci::SCI_MARKERGET, static_cast<unsigned long>(line)));
     };
     QCOMPARE(marks(1), 1u << TIniEditor::BookmarkMarker);
     QCOMPARE(marks(2), (1u << TIniEditor::BookmarkMarker) | (1u << 3) | (1u << 7));

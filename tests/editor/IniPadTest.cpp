@@ -18,12 +18,12 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProcess>
@@ -296,7 +296,9 @@ void TIniPadTest::menusAndToolBarInTheirOrder()
     QStringList buttons;
     auto* bar = Form->findChild<QToolBar*>("ToolBar1");
     for (QAction* a : bar->actions())
-        buttons << (a->isSeparator() ? QString("-") : bar->widgetForAction(a)->objectName() + "=" + a->objectName());
+        buttons << (a->isSeparator()
+                        ? QString("-")
+                        : bar->widgetForAction(a)->objectName() + "=" + a->objectName());
     QCOMPARE(buttons, QStringList({"ToolButton8=FileNew1", "OpenButton=FileOpen1",
                                    "SaveButton=FileSave1", "-", "ToolButton2=EditCut1",
                                    "ToolButton3=EditCopy1", "ToolButton4=EditPaste1"}));
@@ -307,13 +309,15 @@ void TIniPadTest::roundTripKeepsEveryByte_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     const std::string results = ResultsFileText(40);
-    QTest::newRow("results file, CRLF") << QByteArray::fromStdString(results)
-                                        << QString::fromStdString(results);
-    QTest::newRow("Windows-1252")
-        << QByteArray("[Stra\xDF" "e]\r\nName='Caf\xE9 \x80'\r\n")
-        << QString::fromUtf8("[Stra\u00DFe]\r\nName='Caf\u00E9 \u20AC'\r\n");
-    QTest::newRow("UTF-8, LF, no final break") << QByteArray("[\xC3\xA9t\xC3\xA9]\nk=v")
-                                               << QString::fromUtf8("[\u00E9t\u00E9]\nk=v");
+    QTest::newRow("results file, CRLF")
+        << QByteArray::fromStdString(results) << QString::fromStdString(results);
+    QTest::newRow("Windows-1252") << QByteArray(
+                                         "[Stra\xDF"
+                                         "e]\r\nName='Caf\xE9 \x80'\r\n")
+                                  << QString::fromUtf8(
+                                         "[Stra\u00DFe]\r\nName='Caf\u00E9 \u20AC'\r\n");
+    QTest::newRow("UTF-8, LF, no final break")
+        << QByteArray("[\xC3\xA9t\xC3\xA9]\nk=v") << QString::fromUtf8("[\u00E9t\u00E9]\nk=v");
 }
 
 void TIniPadTest::roundTripKeepsEveryByte()
@@ -511,14 +515,13 @@ void TIniPadTest::findDialogSearchesFromTheCaret_data()
     QTest::addColumn<QList<int>>("hits");  // selection starts, one per Find Next; -1 none
     // Text: "Rows=4\nrows=5\nrowsx=6\nROWS=7"; the lines start at 0, 7, 14, 22.
     QTest::newRow("down") << false << false << false << "rows" << 1 << QList<int>{7, 14, 22, -1};
-    QTest::newRow("down, whole word") << false << true << false << "rows" << 1
-                                      << QList<int>{7, 22, -1};
-    QTest::newRow("down, match case") << false << false << true << "rows" << 1
-                                      << QList<int>{7, 14, -1};
+    QTest::newRow("down, whole word")
+        << false << true << false << "rows" << 1 << QList<int>{7, 22, -1};
+    QTest::newRow("down, match case")
+        << false << false << true << "rows" << 1 << QList<int>{7, 14, -1};
     QTest::newRow("down, both") << false << true << true << "ROWS" << 1 << QList<int>{22, -1};
     QTest::newRow("up") << true << false << false << "rows" << 3 << QList<int>{14, 7, 0, -1};
-    QTest::newRow("up, whole word") << true << true << false << "rows" << 3
-                                    << QList<int>{7, 0, -1};
+    QTest::newRow("up, whole word") << true << true << false << "rows" << 3 << QList<int>{7, 0, -1};
 }
 
 void TIniPadTest::findDialogSearchesFromTheCaret()
@@ -541,9 +544,11 @@ void TIniPadTest::findDialogSearchesFromTheCaret()
     dialog->findChild<QCheckBox*>("MatchCaseBox")->setChecked(matchCase);
     dialog->findChild<QRadioButton*>(up ? "UpBtn" : "DownBtn")->setChecked(true);
     for (const int start : hits) {
-        const int before = static_cast<int>(Ed()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+        const int before =
+            static_cast<int>(Ed()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
         QTest::mouseClick(dialog->findChild<QPushButton*>("FindNextBtn"), Qt::LeftButton);
-        const int got = static_cast<int>(Ed()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+        const int got =
+            static_cast<int>(Ed()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
         if (start < 0) {
             QCOMPARE(got, before);  // not found: nothing moves
         } else {
@@ -583,7 +588,8 @@ void TIniPadTest::replaceDialogReplacesAndSharesItsText()
     QCOMPARE(Ed()->text(), QString("value=1\nv=2\nvv=3\n"));
     QTest::mouseClick(replace->findChild<QPushButton*>("ReplaceAllBtn"), Qt::LeftButton);
     QCOMPARE(Ed()->text(), QString("value=1\nvalue=2\nvv=3\n"));
-    QCOMPARE(replace->Options() & (frReplace | frReplaceAll | frFindNext), TFindOptions(frReplaceAll));
+    QCOMPARE(replace->Options() & (frReplace | frReplaceAll | frFindNext),
+             TFindOptions(frReplaceAll));
     QVERIFY(Form->Modified());
 }
 
@@ -872,9 +878,9 @@ void TIniPadTest::gutterClickAndContextHelpKey()
     Ed()->markerAdd(1, 5);
     const int x = Ed()->marginWidth(0) + Ed()->marginWidth(1) / 2;
     const long pos = Ed()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
-    const int y = static_cast<int>(
-                      Ed()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) +
-                  2;
+    const int y =
+        static_cast<int>(Ed()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) +
+        2;
     QTest::mouseClick(Ed()->viewport(), Qt::LeftButton, {}, QPoint(x, y));
     QCOMPARE(Ed()->markersAtLine(1), 1u << TIniEditor::BookmarkMarker);
 
@@ -890,12 +896,18 @@ void TIniPadTest::badFilesNeverCrash_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("outcome");  // loaded, refused (a message) or ignored
-    QTest::newRow("unreadable for everybody") << "proc" << "refused";
-    QTest::newRow("no read permission") << "mode000" << "refused";
-    QTest::newRow("binary") << "binary" << "loaded";
-    QTest::newRow("empty") << "empty" << "loaded";
-    QTest::newRow("very long line") << "long" << "loaded";
-    QTest::newRow("a folder") << "folder" << "ignored";
+    QTest::newRow("unreadable for everybody") << "proc"
+                                              << "refused";
+    QTest::newRow("no read permission") << "mode000"
+                                        << "refused";
+    QTest::newRow("binary") << "binary"
+                            << "loaded";
+    QTest::newRow("empty") << "empty"
+                           << "loaded";
+    QTest::newRow("very long line") << "long"
+                                    << "loaded";
+    QTest::newRow("a folder") << "folder"
+                              << "ignored";
 }
 
 void TIniPadTest::badFilesNeverCrash()
@@ -954,8 +966,10 @@ void TIniPadTest::commandLineNamesTheFile_data()
     QTest::newRow("a path with a space, in two parts, after a Qt option")
         << QStringList{"-platform", "offscreen", "My", "Data/a.ini"} << "My Data/a.ini"
         << "[My Data]\r\nkey=1\r\n";
-    QTest::newRow("a missing file") << QStringList{"missing.ini"} << "missing.ini" << "";
-    QTest::newRow("nothing") << QStringList{} << "" << "";
+    QTest::newRow("a missing file") << QStringList{"missing.ini"} << "missing.ini"
+                                    << "";
+    QTest::newRow("nothing") << QStringList{} << ""
+                             << "";
 }
 
 void TIniPadTest::commandLineNamesTheFile()
@@ -979,7 +993,8 @@ void TIniPadTest::commandLineNamesTheFile()
         QJsonDocument::fromJson(QByteArray::fromStdString(ReadBytes(Path("report.json")))).object();
     QCOMPARE(report["FileName"].toString(), file.isEmpty() ? QString() : Path(file));
     QCOMPARE(report["Text"].toString(), text);
-    QCOMPARE(report["Status"].toString(), text.isEmpty() ? QString("Ready..") : QString("Ready..."));
+    QCOMPARE(report["Status"].toString(),
+             text.isEmpty() ? QString("Ready..") : QString("Ready..."));
     QCOMPARE(report["Caption"].toString(), text.isEmpty() ? kDesignCaption : Path(file));
 }
 

@@ -16,13 +16,27 @@ std::string Letters(const std::string& Text)
     std::string out;
     for (const uint8_t s : styles) {
         switch (s) {
-        case isDefault: out += '.'; break;
-        case isComment: out += 'C'; break;
-        case isSection: out += 'S'; break;
-        case isKey: out += 'K'; break;
-        case isAssignment: out += '='; break;
-        case isString: out += 'Q'; break;
-        default: out += '?'; break;
+            case isDefault:
+                out += '.';
+                break;
+            case isComment:
+                out += 'C';
+                break;
+            case isSection:
+                out += 'S';
+                break;
+            case isKey:
+                out += 'K';
+                break;
+            case isAssignment:
+                out += '=';
+                break;
+            case isString:
+                out += 'Q';
+                break;
+            default:
+                out += '?';
+                break;
         }
     }
     return out;

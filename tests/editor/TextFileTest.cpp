@@ -42,7 +42,10 @@ std::string AllBytes()
     return all;
 }
 
-bool IsUnassigned(unsigned char B) { return B == 0x81 || B == 0x8D || B == 0x8F || B == 0x90 || B == 0x9D; }
+bool IsUnassigned(unsigned char B)
+{
+    return B == 0x81 || B == 0x8D || B == 0x8F || B == 0x90 || B == 0x9D;
+}
 
 std::string ReadBytes(const QString& Path)
 {
@@ -129,9 +132,12 @@ TEST(LineBreak, TakenFromTheFirstLineEnd)
         const char* Text;
         TLineBreak Expected;
     } cases[] = {
-        {"", TLineBreak::lbLF},           {"one line", TLineBreak::lbLF},
-        {"a\r\nb\nc", TLineBreak::lbCRLF}, {"a\nb\r\n", TLineBreak::lbLF},
-        {"a\rb", TLineBreak::lbCR},       {"a\r", TLineBreak::lbCR},
+        {"", TLineBreak::lbLF},
+        {"one line", TLineBreak::lbLF},
+        {"a\r\nb\nc", TLineBreak::lbCRLF},
+        {"a\nb\r\n", TLineBreak::lbLF},
+        {"a\rb", TLineBreak::lbCR},
+        {"a\r", TLineBreak::lbCR},
         {"\r\n", TLineBreak::lbCRLF},
     };
     for (const auto& c : cases) {
@@ -156,11 +162,14 @@ TEST_F(TextFileOnDisk, ReadThenWriteKeepsEveryByte)
 {
     std::string results = "ma, Qai, Vfi, DBi, WBi, mw, twi, two, Qt, Qs, DBo, WBo\r\n";
     for (int i = 0; i < 50; ++i)
-        results += "5.000, 4.123, 2.00, 27.00, 19.00, 7.000, 7.00, 12.34, 45.678, 30.123, "
-                   "15.00, 14.00\r\n";
+        results +=
+            "5.000, 4.123, 2.00, 27.00, 19.00, 7.000, 7.00, 12.34, 45.678, 30.123, "
+            "15.00, 14.00\r\n";
     const TFileCase cases[] = {
         {"results file with CRLF", results, TTextEncoding::teUtf8},
-        {"Windows-1252", "[Stra\xDF" "e]\r\nName=\"Caf\xE9 \x80 \x93quoted\x94\"\r\n",
+        {"Windows-1252",
+         "[Stra\xDF"
+         "e]\r\nName=\"Caf\xE9 \x80 \x93quoted\x94\"\r\n",
          TTextEncoding::teWindows1252},
         {"UTF-8 with LF and no final break", "[\xC3\xA9]\nk=v", TTextEncoding::teUtf8},
         {"empty", "", TTextEncoding::teUtf8},
