@@ -48,6 +48,10 @@ public:
     void SetRangeLo(double Value) { FSettings.RangeLo = Value; }
     double RangeHi() const { return FSettings.RangeHi; }
     void SetRangeHi(double Value) { FSettings.RangeHi = Value; }
+    // The longest text the box takes; 0 means no limit (Qt's own largest length, 32767).
+    int MaxLength() const { return maxLength() >= NoMaxLength ? 0 : maxLength(); }
+    void SetMaxLength(int Value) { setMaxLength(Value > 0 ? Value : NoMaxLength); }
+    static constexpr int NoMaxLength = 32767;
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool Value) { FAutoSelect = Value; }
 

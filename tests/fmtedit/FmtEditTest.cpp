@@ -85,6 +85,20 @@ private slots:
         SetMessageHook({});
     }
 
+    void maxLengthLimitsTypingAndZeroMeansNoLimit()
+    {
+        QCOMPARE(Box->MaxLength(), 0);
+        Box->SetFormatStr("%s");
+        Box->setText("");
+        Box->SetMaxLength(3);
+        QTest::keyClicks(Box, "abcdef");
+        QCOMPARE(Box->text(), QString("abc"));
+        Box->SetMaxLength(0);
+        QCOMPARE(Box->MaxLength(), 0);
+        QTest::keyClicks(Box, "def");
+        QCOMPARE(Box->text(), QString("abcdef"));
+    }
+
     void newBoxHasItsCreationValues()
     {
         TFmtEdit box;
