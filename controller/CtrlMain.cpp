@@ -219,8 +219,7 @@ void TControlForm::ConnectBtnClick()
     ComPtr<ITarvoCoil> created = CoTarvoCoil::Create();
     Coil = created;
     WideString name;
-    ClearErrorInfo();
-    SafeCallCheck(Coil->GetCoilModel(name.Out()));
+    SafeCall(Coil.Get(), &ITarvoCoil::GetCoilModel, name.Out());
     CoilModelEd->setText(QString::fromStdString(name.ToUtf8()));
 }
 

@@ -13,31 +13,24 @@
 
 namespace {
 
-// A failing server method becomes an exception carrying the server's own description.
-inline void Check(HRESULT hr)
-{
-    if (hr < 0) SafeCallError(hr);
-}
-
+// Every server call goes through SafeCall: a failing method becomes an exception carrying the
+// server's own description.
 double GetDouble(ITarvoCoil& Coil, HRESULT (ITarvoCoil::*Getter)(double*))
 {
     double value = 0;
-    ClearErrorInfo();
-    Check((Coil.*Getter)(&value));
+    SafeCall(&Coil, Getter, &value);
     return value;
 }
 
 void SetDouble(ITarvoCoil& Coil, HRESULT (ITarvoCoil::*Setter)(double), double Value)
 {
-    ClearErrorInfo();
-    Check((Coil.*Setter)(Value));
+    SafeCall(&Coil, Setter, Value);
 }
 
 std::string GetModelName(ITarvoCoil& Coil)
 {
     WideString name;
-    ClearErrorInfo();
-    Check(Coil.GetCoilModel(name.Out()));
+    SafeCall(&Coil, &ITarvoCoil::GetCoilModel, name.Out());
     return name.ToUtf8();
 }
 
@@ -99,10 +92,8 @@ public:
             // as servers of this interface expect before they are asked to calculate.
             {
                 WideString model;
-                ClearErrorInfo();
-                Check(FCoil.GetCoilModel(model.Out()));
-                ClearErrorInfo();
-                Check(FCoil.SetCoilModel(model.Get()));
+                SafeCall(&FCoil, &ITarvoCoil::GetCoilModel, model.Out());
+                SafeCall(&FCoil, &ITarvoCoil::SetCoilModel, model.Get());
             }
             SetDouble(FCoil, &ITarvoCoil::SetAirVelocity,
                       GetDouble(FCoil, &ITarvoCoil::GetAirVelocity));
@@ -123,11 +114,9 @@ private:
     void CalculatePoint()
     {
         int32_t result = 0;
-        ClearErrorInfo();
-        Check(FCoil.Calculate(&result));
+        SafeCall(&FCoil, &ITarvoCoil::Calculate, &result);
         int32_t calcError = 0;
-        ClearErrorInfo();
-        Check(FCoil.GetCalcError(&calcError));
+        SafeCall(&FCoil, &ITarvoCoil::GetCalcError, &calcError);
         if (calcError != 0) FOutcome.CalcError = true;
 
         std::string& line = FFile.Buffer();
@@ -200,8 +189,7 @@ TSweepOutcome RunSweep(ITarvoCoil& Coil, const TLoopVariables& Vars, const TChec
         SetDouble(Coil, &ITarvoCoil::SetInletWaterTemp, savedWaterTemp);
         SetDouble(Coil, &ITarvoCoil::SetAirVelocity, savedVelocity);
         int32_t ignored = 0;
-        ClearErrorInfo();
-        Check(Coil.Calculate(&ignored));
+        SafeCall(&Coil, &ITarvoCoil::Calculate, &ignored);
         Observer.SweepRestored();
     }
     file.Close();
